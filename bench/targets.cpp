@@ -1,0 +1,66 @@
+#include "targets.h"
+
+#include <cstdio>
+#include <set>
+
+namespace {
+class CapturingReporter : public benchmark::ConsoleReporter
+{
+public:
+    std::map<std::string, double> nsPerIteration;
+    std::set<std::string> medians;
+
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        // With repetitions the median stands for the benchmark; otherwise its one run.
+        for (const Run& run : runs) {
+            if (run.error_occurred)
+                continue;
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (!median && run.run_type != Run::RT_Iteration)
+                continue;
+            // "Function/args", without the repetition count.
+            std::string name = run.run_name.function_name;
+            if (!run.run_name.args.empty())
+                name += "/" + run.run_name.args;
+            if (!median && medians.count(name))
+                continue;
+            if (median)
+                medians.insert(name);
+            nsPerIteration[name] =
+                run.GetAdjustedRealTime() * 1e9 / benchmark::GetTimeUnitMultiplier(run.time_unit);
+        }
+    }
+};
+} // namespace
+
+void TargetTable::addAtMost(std::string name, std::string unit, double limit, Figure figure)
+{
+    m_rows.push_back({std::move(name), std::move(unit), limit, std::move(figure)});
+}
+
+int TargetTable::run(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    CapturingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+
+    int failures = 0;
+    std::printf("\n%-58s %12s %12s  %s\n", "figure", "value", "target", "");
+    for (const Row& row : m_rows) {
+        double value = -1;
+        try {
+            value = row.figure(reporter.nsPerIteration);
+        } catch (const std::out_of_range&) {
+            std::printf("%-58s %12s %12s  (not measured)\n", row.name.c_str(), "-", "-");
+            continue;
+        }
+        const bool met = value <= row.limit;
+        failures += met ? 0 : 1;
+        std::printf("%-58s %9.2f %-3s <= %6.2f %-3s %s\n", row.name.c_str(), value, row.unit.c_str(),
+                    row.limit, row.unit.c_str(), met ? "met" : "MISSED");
+    }
+    return failures == 0 ? 0 : 1;
+}
