@@ -29,8 +29,9 @@ QString formulaText()
     int n = 0;
     const QString closing = QStringLiteral(", \"fin\")");
     while (text.size() + 60 + (open + 1) * closing.size() < kLength) {
-        text += QStringLiteral("Iif(Len([Champ%1]) > 3 And x = \"a(\"\"b\"\")\", \"oui\" & (y + 1), ")
-                    .arg(n++);
+        text +=
+            QStringLiteral("Iif(Len([Champ%1]) > 3 And x = \"a(\"\"b\"\")\", \"oui\" & (y + 1), ")
+                .arg(n++);
         ++open;
     }
     text += QStringLiteral("\"dernier\"");

@@ -59,8 +59,8 @@ int TargetTable::run(int argc, char** argv)
         }
         const bool met = value <= row.limit;
         failures += met ? 0 : 1;
-        std::printf("%-58s %9.2f %-3s <= %6.2f %-3s %s\n", row.name.c_str(), value, row.unit.c_str(),
-                    row.limit, row.unit.c_str(), met ? "met" : "MISSED");
+        std::printf("%-58s %9.2f %-3s <= %6.2f %-3s %s\n", row.name.c_str(), value,
+                    row.unit.c_str(), row.limit, row.unit.c_str(), met ? "met" : "MISSED");
     }
     return failures == 0 ? 0 : 1;
 }

@@ -4,7 +4,8 @@ namespace tavrin {
 
 QString Index::toString() const
 {
-    return m_isKey ? QStringLiteral("\"") + m_key + QStringLiteral("\"") : QString::number(m_position);
+    return m_isKey ? QStringLiteral("\"") + m_key + QStringLiteral("\"")
+                   : QString::number(m_position);
 }
 
 std::optional<qint32> parsePrefixedNumber(QStringView key, QStringView prefix)

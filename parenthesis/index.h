@@ -10,10 +10,7 @@ namespace tavrin {
 class Index
 {
 public:
-    template <std::integral T>
-    Index(T position) : m_position(qint64(position))
-    {
-    }
+    template <std::integral T> Index(T position) : m_position(qint64(position)) {}
     Index(const QString& key) : m_key(key), m_isKey(true) {}
     Index(const char16_t* key) : m_key(QString::fromUtf16(key)), m_isKey(true) {}
 

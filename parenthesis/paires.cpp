@@ -26,12 +26,12 @@ std::shared_ptr<Paire> Paires::Item(const Index& index) const
 void Paires::raiseMissing(const Index& index) const
 {
     if (index.isKey()) {
-        throw Error(Error::kInvalidCall,
-                    QStringLiteral("Aucune paire de parenthèses n'a la clé ") + index.toString() +
-                        u'.');
+        throw Error(Error::kInvalidCall, QStringLiteral("Aucune paire de parenthèses n'a la clé ") +
+                                             index.toString() + u'.');
     }
     throw Error(Error::kSubscriptOutOfRange,
-                QStringLiteral("Aucune paire de parenthèses à l'indice ") + index.toString() + u'.');
+                QStringLiteral("Aucune paire de parenthèses à l'indice ") + index.toString() +
+                    u'.');
 }
 
 qint32 Paires::indexOf(const Index& index) const

@@ -5,7 +5,8 @@ namespace tavrin {
 namespace {
 QString quoteLengthMessage()
 {
-    return QStringLiteral("Le caractère de citation ") + QStringLiteral("de texte doit être unique.");
+    return QStringLiteral("Le caractère de citation ") +
+           QStringLiteral("de texte doit être unique.");
 }
 
 std::shared_ptr<Parenthese> requireParenthese(const std::shared_ptr<Parenthese>& par)
@@ -16,10 +17,7 @@ std::shared_ptr<Parenthese> requireParenthese(const std::shared_ptr<Parenthese>&
 }
 } // namespace
 
-Parenthexte::Parenthexte()
-    : m_parentheses(new tavrin::Parentheses), m_paires(new tavrin::Paires)
-{
-}
+Parenthexte::Parenthexte() : m_parentheses(new tavrin::Parentheses), m_paires(new tavrin::Paires) {}
 
 void Parenthexte::InitParenth(const QString& texte)
 {

@@ -18,8 +18,7 @@ public:
         m_at.clear();
     }
 
-    template <typename Records, typename PosOf>
-    void build(const Records& records, PosOf posOf)
+    template <typename Records, typename PosOf> void build(const Records& records, PosOf posOf)
     {
         qint32 maxPos = 0;
         for (const auto& r : records)

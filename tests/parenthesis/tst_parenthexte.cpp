@@ -252,7 +252,7 @@ void TestParenthexte::pairSel()
     qint16 start = -7;
     qint16 length = -7;
     const Index i = index.metaType().id() == QMetaType::QString ? Index(index.toString())
-                                                                 : Index(index.toInt());
+                                                                : Index(index.toInt());
     QTEST(analysis.PairSel(i, start, length), "found");
     QTEST(int(start), "start");
     QTEST(int(length), "length");
@@ -297,7 +297,7 @@ void TestParenthexte::pairesLookupRaisesOnMisses()
 {
     QFETCH(QVariant, index);
     const Index i = index.metaType().id() == QMetaType::QString ? Index(index.toString())
-                                                                 : Index(index.toInt());
+                                                                : Index(index.toInt());
     Parenthexte analysis;
     analysis.InitParenth(QStringLiteral("a(b)"));
     for (int attempt = 0; attempt < 2; ++attempt) {
