@@ -1,0 +1,27 @@
+#include "platform/line_surface.h"
+
+#include "platform/twips.h"
+
+#include <QColor>
+#include <QPainter>
+#include <QPen>
+
+namespace platform {
+
+LineSurface::~LineSurface() = default;
+
+QColor colorFromValue(int color)
+{
+    return QColor(color & 0xff, (color >> 8) & 0xff, (color >> 16) & 0xff);
+}
+
+void paintStrokes(QPainter& painter, const QList<Stroke>& strokes)
+{
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    for (const Stroke& stroke : strokes) {
+        painter.setPen(QPen(colorFromValue(stroke.color), 1, Qt::SolidLine));
+        painter.drawLine(toPixels(stroke.from), toPixels(stroke.to));
+    }
+}
+
+} // namespace platform

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QList>
+#include <QPoint>
+
+class QColor;
+class QPainter;
+
+namespace platform {
+
+// One straight line drawn on a surface; end points in twips, colour as 0x00BBGGRR.
+struct Stroke
+{
+    QPoint from;
+    QPoint to;
+    int flags = 0;
+    int color = 0;
+
+    bool operator==(const Stroke&) const = default;
+};
+
+// A surface that keeps the lines drawn on it until it is cleared.
+class LineSurface
+{
+public:
+    virtual ~LineSurface();
+
+    virtual void drawLine(QPoint fromTwips, QPoint toTwips, int flags, int color) = 0;
+    virtual void clearDrawing() = 0;
+    virtual QList<Stroke> strokes() const = 0;
+};
+
+// 0x00BBGGRR, the low byte being red.
+QColor colorFromValue(int color);
+
+// Paints the strokes with a 1 pixel solid pen, without antialiasing. The flags are kept with
+// each stroke but do not change how it is drawn.
+void paintStrokes(QPainter& painter, const QList<Stroke>& strokes);
+
+} // namespace platform

@@ -1,0 +1,181 @@
+#include "platform/qt_services.h"
+
+#include "platform/control_drag.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QClipboard>
+#include <QDrag>
+#include <QFontDialog>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPushButton>
+#include <QSettings>
+#include <QWidget>
+
+namespace platform {
+
+namespace {
+
+QMessageBox::Icon toQtIcon(MsgIcon icon)
+{
+    switch (icon) {
+    case MsgIcon::Information:
+        return QMessageBox::Information;
+    case MsgIcon::Question:
+        return QMessageBox::Question;
+    case MsgIcon::Exclamation:
+        return QMessageBox::Warning;
+    case MsgIcon::None:
+        break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+QString settingsKey(const QString& section, const QString& key)
+{
+    return section + u'/' + key;
+}
+
+QString describe(QSettings::Status status)
+{
+    switch (status) {
+    case QSettings::AccessError:
+        return QStringLiteral("Le fichier des paramètres ne peut pas être écrit.");
+    case QSettings::FormatError:
+        return QStringLiteral("Le fichier des paramètres est mal formé.");
+    case QSettings::NoError:
+        break;
+    }
+    return {};
+}
+
+} // namespace
+
+QtServices::QtServices() = default;
+
+QtServices::QtServices(const QString& settingsDir) : m_settingsDir(settingsDir) {}
+
+MsgAnswer QtServices::messageBox(const MessageRequest& request)
+{
+    QMessageBox box(QApplication::activeWindow());
+    box.setWindowTitle(request.title.isEmpty() ? QApplication::applicationName() : request.title);
+    box.setText(request.text);
+    box.setIcon(toQtIcon(request.icon));
+    if (request.buttons == MsgButtons::YesNo)
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+    else
+        box.setStandardButtons(QMessageBox::Ok);
+
+    if (request.helpContext != 0) {
+        QPushButton* help = box.addButton(QMessageBox::Help);
+        // A message box closes on any of its buttons; Help must open the topic and leave the
+        // question open, so it loses the box's own handler and gets ours.
+        QObject::disconnect(help, &QAbstractButton::clicked, nullptr, nullptr);
+        QObject::connect(help, &QAbstractButton::clicked, &box,
+                         [this, request] { showHelp(request.helpFile, request.helpContext); });
+    }
+
+    box.exec();
+    switch (box.standardButton(box.clickedButton())) {
+    case QMessageBox::Yes:
+        return MsgAnswer::Yes;
+    case QMessageBox::No:
+        return MsgAnswer::No;
+    default:
+        break;
+    }
+    // Closed without a button (Escape, window close): the box's escape answer.
+    return request.buttons == MsgButtons::YesNo ? MsgAnswer::No : MsgAnswer::Ok;
+}
+
+void QtServices::beep()
+{
+    QApplication::beep();
+}
+
+void QtServices::clearClipboard()
+{
+    QApplication::clipboard()->clear(QClipboard::Clipboard);
+}
+
+void QtServices::setClipboardText(const QString& text)
+{
+    QApplication::clipboard()->setText(text, QClipboard::Clipboard);
+}
+
+QString QtServices::clipboardText()
+{
+    return QApplication::clipboard()->text(QClipboard::Clipboard);
+}
+
+std::unique_ptr<QSettings> QtServices::openSettings(const QString& app) const
+{
+    if (m_settingsDir.isEmpty())
+        return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, app, app);
+    const QString file = m_settingsDir + u'/' + app + u'/' + app + u".ini";
+    return std::make_unique<QSettings>(file, QSettings::IniFormat);
+}
+
+QString QtServices::readSetting(const QString& app, const QString& section, const QString& key,
+                                const QString& defaultValue)
+{
+    const auto settings = openSettings(app);
+    const QVariant value = settings->value(settingsKey(section, key));
+    return value.isValid() ? value.toString() : defaultValue;
+}
+
+WriteResult QtServices::writeSetting(const QString& app, const QString& section, const QString& key,
+                                     const QString& value)
+{
+    const auto settings = openSettings(app);
+    settings->setValue(settingsKey(section, key), value);
+    settings->sync();
+    if (settings->status() != QSettings::NoError)
+        return {false, describe(settings->status())};
+    return {};
+}
+
+void QtServices::showHelp(const QString& helpFile, int topic)
+{
+    if (helpHandler)
+        helpHandler(helpFile, topic);
+}
+
+std::optional<FontSpec> QtServices::chooseFont(const FontSpec& initial)
+{
+    bool accepted = false;
+    const QFont font =
+        QFontDialog::getFont(&accepted, toQFont(initial), QApplication::activeWindow());
+    if (!accepted)
+        return std::nullopt;
+    return toFontSpec(font);
+}
+
+void QtServices::startDrag(QWidget* control, QPoint grabPointPixels)
+{
+    if (control == nullptr)
+        return;
+    auto* drag = new QDrag(control);
+    drag->setMimeData(encodeControlDrag({control->objectName(), grabPointPixels}).release());
+    drag->setPixmap(control->grab());
+    drag->setHotSpot(grabPointPixels);
+    drag->exec(Qt::MoveAction);
+}
+
+QFont toQFont(const FontSpec& spec)
+{
+    QFont font(spec.family);
+    if (spec.pointSize > 0)
+        font.setPointSizeF(spec.pointSize);
+    font.setBold(spec.bold);
+    font.setItalic(spec.italic);
+    return font;
+}
+
+FontSpec toFontSpec(const QFont& font)
+{
+    return {font.family(), font.pointSizeF(), font.bold(), font.italic()};
+}
+
+} // namespace platform

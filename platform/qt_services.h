@@ -1,0 +1,53 @@
+#pragma once
+
+#include "platform/services.h"
+
+#include <QFont>
+#include <functional>
+#include <memory>
+
+class QSettings;
+
+namespace platform {
+
+// The services on a real desktop, through the Qt widgets.
+class QtServices : public Services
+{
+public:
+    // Settings go to the per-user INI store of each application.
+    QtServices();
+    // Settings go to <settingsDir>/<app>/<app>.ini instead (tests, portable installs).
+    explicit QtServices(const QString& settingsDir);
+
+    MsgAnswer messageBox(const MessageRequest& request) override;
+    void beep() override;
+
+    void clearClipboard() override;
+    void setClipboardText(const QString& text) override;
+    QString clipboardText() override;
+
+    QString readSetting(const QString& app, const QString& section, const QString& key,
+                        const QString& defaultValue) override;
+    [[nodiscard]] WriteResult writeSetting(const QString& app, const QString& section,
+                                           const QString& key, const QString& value) override;
+
+    // Hands the request to helpHandler; without a handler nothing happens.
+    void showHelp(const QString& helpFile, int topic) override;
+
+    std::optional<FontSpec> chooseFont(const FontSpec& initial) override;
+
+    void startDrag(QWidget* control, QPoint grabPointPixels) override;
+
+    // The help viewer belongs to the program, which sets this.
+    std::function<void(const QString& helpFile, int topic)> helpHandler;
+
+private:
+    std::unique_ptr<QSettings> openSettings(const QString& app) const;
+
+    QString m_settingsDir;
+};
+
+QFont toQFont(const FontSpec& spec);
+FontSpec toFontSpec(const QFont& font);
+
+} // namespace platform

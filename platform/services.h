@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QPoint>
+#include <QString>
+#include <optional>
+
+class QWidget;
+
+namespace platform {
+
+enum class MsgButtons { Ok, YesNo };
+enum class MsgIcon { None, Information, Question, Exclamation };
+enum class MsgAnswer { Ok, Yes, No };
+
+struct MessageRequest
+{
+    QString text;
+    MsgButtons buttons = MsgButtons::Ok;
+    MsgIcon icon = MsgIcon::None;
+    QString title{}; // empty: the box shows the application's name
+    QString helpFile{};
+    int helpContext = 0; // not 0: the box has a Help button opening helpFile at this topic
+
+    bool operator==(const MessageRequest&) const = default;
+};
+
+struct FontSpec
+{
+    QString family;
+    double pointSize = 8;
+    bool bold = false;
+    bool italic = false;
+
+    bool operator==(const FontSpec&) const = default;
+};
+
+// Outcome of a settings write: the store either took the value or refused it, with a reason.
+struct WriteResult
+{
+    bool ok = true;
+    QString error{};
+};
+
+// Everything the libraries and the program ask of the desktop: message boxes, beep, clipboard,
+// settings, help, font dialog and the drag of a control. Passed in, never looked up globally,
+// so that tests can answer in place of the user.
+class Services
+{
+public:
+    virtual ~Services();
+
+    // Modal; returns the button the user chose.
+    virtual MsgAnswer messageBox(const MessageRequest& request) = 0;
+    virtual void beep() = 0;
+
+    // Plain text only.
+    virtual void clearClipboard() = 0;
+    virtual void setClipboardText(const QString& text) = 0;
+    virtual QString clipboardText() = 0;
+
+    // Per-user store keyed by application, section and key; every value is text.
+    virtual QString readSetting(const QString& app, const QString& section, const QString& key,
+                                const QString& defaultValue) = 0;
+    [[nodiscard]] virtual WriteResult writeSetting(const QString& app, const QString& section,
+                                                   const QString& key, const QString& value) = 0;
+
+    virtual void showHelp(const QString& helpFile, int topic) = 0;
+
+    // std::nullopt when the user cancelled.
+    virtual std::optional<FontSpec> chooseFont(const FontSpec& initial) = 0;
+
+    // Manual drag of a control inside its window; grabPointPixels is where the mouse holds it,
+    // in the control's own coordinates. The receiving side reads it back with decodeControlDrag().
+    virtual void startDrag(QWidget* control, QPoint grabPointPixels) = 0;
+};
+
+} // namespace platform
