@@ -1,0 +1,341 @@
+#include "ctliif/ctliif.h"
+
+#include "ctliif/checked.h"
+#include "ctliif/partlabel.h"
+#include "ctliif/pictures.h"
+
+#include <parenthesis/error.h>
+#include <platform/control_collection.h>
+#include <platform/line_surface.h>
+#include <platform/owner_form.h>
+#include <platform/twips.h>
+
+#include <QFileInfo>
+#include <QMetaMethod>
+#include <QPainter>
+#include <QResizeEvent>
+
+#include <dlfcn.h>
+
+namespace morvane {
+
+namespace {
+QFont nodeFont(bool bold)
+{
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSizeF(8.25);
+    font.setBold(bold);
+    return font;
+}
+
+// The help file sits beside the library file.
+QString libraryHelpFile()
+{
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<void*>(&libraryHelpFile), &info) != 0 && info.dli_fname)
+        return QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absolutePath() +
+               QStringLiteral("/Brelok.hlp");
+    return QStringLiteral("Brelok.hlp");
+}
+
+void place(QWidget* widget, int left, int top, int width, int height)
+{
+    widget->setGeometry(platform::toPixels(QRect(left, top, width, height)));
+}
+} // namespace
+
+CtlIif::CtlIif(QWidget* parent) : QWidget(parent)
+{
+    setFixedSize(platform::toPixels(QSize(kWidth, kHeight)));
+    setFocusPolicy(Qt::ClickFocus);
+    setProperty("helpFile", libraryHelpFile());
+
+    for (int i = 0; i < 2; ++i) {
+        auto* label = new QLabel(this);
+        label->setObjectName(QStringLiteral("lblTitre%1").arg(i));
+        label->setFont(nodeFont(true));
+        label->setTextFormat(Qt::PlainText);
+        QPalette p = label->palette();
+        p.setColor(QPalette::WindowText, Qt::white);
+        label->setPalette(p);
+        m_titleLabels[size_t(i)] = label;
+    }
+    place(m_titleLabels[0], 120, 0, 2775, 315);
+    place(m_titleLabels[1], 120, 120, 2655, 195);
+
+    const QString designTexts[] = {QStringLiteral("Condition"), QStringLiteral("Valeur si vrai"),
+                                   QStringLiteral("Valeur si faux")};
+    for (int i = 0; i < 3; ++i) {
+        auto* label = new PartLabel(this);
+        label->setObjectName(QStringLiteral("lblIif%1").arg(i + 1));
+        label->setFont(nodeFont(false));
+        label->setCaption(designTexts[i]);
+        m_partLabels[size_t(i)] = label;
+    }
+    place(m_partLabels[0], 100, 410, 2800, 495);
+    place(m_partLabels[1], 100, 980, 1365, 825);
+    place(m_partLabels[2], 1535, 980, 1365, 825);
+    m_partLabels[1]->setProperty("helpContextId", 5);
+    m_partLabels[2]->setProperty("helpContextId", 5);
+    m_titleLabels[1]->raise();
+}
+
+CtlIif::~CtlIif() = default;
+
+// --- Identifiers -------------------------------------------------------------------
+
+void CtlIif::setId(const QString& value)
+{
+    if (m_idFixe)
+        return;
+    m_id = value;
+    m_idFixe = true;
+    setProperty("helpContextId", 4);
+}
+
+void CtlIif::setNiveau(qint16 value)
+{
+    m_niveau = value;
+    if (value != 1)
+        return;
+    m_masterId = objectName();
+    const QString containerName = parentWidget() ? parentWidget()->objectName() : QString();
+    platform::OwnerForm* form = owner();
+    const QString formName = form ? form->formName() : QString();
+    if (parentWidget() && containerName != formName)
+        m_containerId = containerName;
+    setId(m_masterId);
+    m_chemin = QStringLiteral("P");
+    setTitre(QStringLiteral("Principal"));
+}
+
+void CtlIif::setMasterId(const QString& value)
+{
+    // Iterative, so that a deep tree cannot exhaust the stack.
+    std::vector<CtlIif*> pending{this};
+    while (!pending.empty()) {
+        CtlIif* node = pending.back();
+        pending.pop_back();
+        node->m_masterId = value;
+        if (node->m_extFaux)
+            pending.push_back(node->m_extFaux);
+        if (node->m_extVrai)
+            pending.push_back(node->m_extVrai);
+    }
+}
+
+QString CtlIif::Titre() const
+{
+    return m_titleLabels[1]->text();
+}
+
+void CtlIif::setTitre(const QString& value)
+{
+    m_titleLabels[1]->setText(value);
+}
+
+// --- Parts ---------------------------------------------------------------------------
+
+PartLabel* CtlIif::partLabel(qint32 part) const
+{
+    if (part < 1 || part > 3)
+        throw tavrin::Error(tavrin::Error::kInvalidCall,
+                            QStringLiteral("Partie de contrôle inconnue : %1.").arg(part));
+    return m_partLabels[size_t(part - 1)];
+}
+
+QLabel* CtlIif::titleLabel(int index) const
+{
+    return m_titleLabels[size_t(index == 0 ? 0 : 1)];
+}
+
+QString CtlIif::Caption(qint32 part) const
+{
+    return partLabel(part)->decodedText();
+}
+
+void CtlIif::setCaption(qint32 part, const QString& value)
+{
+    partLabel(part)->setDecodedText(value);
+}
+
+ETpVal CtlIif::TypePart(ESelectedPart selPart) const
+{
+    if (selPart == ESelectedPartVrai)
+        return m_typeVrai;
+    if (selPart == ESelectedPartFaux)
+        return m_typeFaux;
+    return ETpValVide;
+}
+
+QVariant CtlIif::ValSiVrai() const
+{
+    if (m_typeVrai == ETpValIif)
+        return QVariant::fromValue<QObject*>(m_extVrai.data());
+    return Caption(ESelectedPartVrai);
+}
+
+QVariant CtlIif::ValSiFaux() const
+{
+    if (m_typeFaux == ETpValIif)
+        return QVariant::fromValue<QObject*>(m_extFaux.data());
+    return Caption(ESelectedPartFaux);
+}
+
+qint16 CtlIif::Length() const
+{
+    return checked16(m_texte.size());
+}
+qint16 CtlIif::LengthCond() const
+{
+    return checked16(Caption(1).size());
+}
+qint16 CtlIif::LengthVrai() const
+{
+    return checked16(Caption(2).size());
+}
+qint16 CtlIif::LengthFaux() const
+{
+    return checked16(Caption(3).size());
+}
+
+QString CtlIif::SelectedText() const
+{
+    if (m_selectedPart < ESelectedPartCond || m_selectedPart > ESelectedPartFaux)
+        return QString();
+    return Caption(m_selectedPart);
+}
+
+void CtlIif::LetParams(const QString& fonction, const QString& separation, const QString& saut,
+                       const QString& citation)
+{
+    m_nomFonction = fonction;
+    m_sepArg = separation;
+    m_sautLigne = saut;
+    m_citation = citation;
+}
+
+// --- Owner form -------------------------------------------------------------------------
+
+platform::OwnerForm* CtlIif::owner() const
+{
+    return platform::OwnerForm::of(this);
+}
+
+platform::Services& CtlIif::services() const
+{
+    platform::OwnerForm* form = owner();
+    if (!form)
+        throw tavrin::Error(tavrin::Error::kObjectNotSet,
+                            QStringLiteral("Le contrôle n'est placé sur aucune feuille."));
+    return form->services();
+}
+
+QObject* CtlIif::OwnerObj() const
+{
+    platform::OwnerForm* form = owner();
+    return form ? form->formWidget() : nullptr;
+}
+
+CtlIif* CtlIif::findNode(const QString& name) const
+{
+    platform::OwnerForm* form = owner();
+    if (!form || name.isEmpty())
+        return nullptr;
+    return qobject_cast<CtlIif*>(form->controls().find(name));
+}
+
+CtlIif* CtlIif::MasterCtl() const
+{
+    CtlIif* master = findNode(m_masterId);
+    if (!master)
+        throw tavrin::Error(
+            tavrin::Error::kObjectNotSet,
+            QStringLiteral("Le contrôle principal « %1 » est introuvable.").arg(m_masterId));
+    return master;
+}
+
+// --- Placement --------------------------------------------------------------------------
+
+void CtlIif::Move(qint32 left, qint32 top)
+{
+    m_left = left;
+    m_top = top;
+    QWidget::move(platform::toPixels(QPoint(left, top)));
+}
+
+void CtlIif::Resize(qint32, qint32)
+{
+    setFixedSize(platform::toPixels(QSize(kWidth, kHeight)));
+}
+
+void CtlIif::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    const QSize fixed = platform::toPixels(QSize(kWidth, kHeight));
+    if (event->size() != fixed)
+        setFixedSize(fixed);
+}
+
+void CtlIif::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.drawImage(rect(), backgroundPicture(m_picture));
+}
+
+void CtlIif::setPicture(int resource)
+{
+    m_picture = resource;
+    update();
+}
+
+// --- Events --------------------------------------------------------------------------------
+
+void CtlIif::raiseEvent(const QString& name, const QVariantList& args)
+{
+    relayChildEvent(name, args);
+    // Walked as a loop rather than through nested handlers, so that an event raised
+    // deep in a tall tree climbs to the host without growing the stack. A node whose
+    // parent has let go of it reaches nobody.
+    for (QPointer<CtlIif> node = m_relayTo; node; node = node->m_relayTo) {
+        if (!node->relayChildEvent(name, args))
+            break;
+    }
+}
+
+bool CtlIif::relayChildEvent(const QString& name, const QVariantList& args)
+{
+    const auto arg = [&args](int i) { return args.value(i).toString(); };
+    if (name == u"BeginDrag")
+        Q_EMIT BeginDrag(arg(0));
+    else if (name == u"ControlRemoved")
+        Q_EMIT ControlRemoved(args.value(0).toBool());
+    else if (name == u"Edit")
+        Q_EMIT Edit(arg(0), arg(1));
+    else if (name == u"TextChanged")
+        Q_EMIT TextChanged(arg(0));
+    else if (name == u"ControlAdded")
+        Q_EMIT ControlAdded(arg(0));
+    else if (name == u"AreaChange")
+        Q_EMIT AreaChange();
+    else if (name == u"StatusMessage")
+        Q_EMIT StatusMessage(arg(0));
+    else
+        return false;
+    if (isSignalConnected(QMetaMethod::fromSignal(&CtlIif::EventRaised)))
+        Q_EMIT EventRaised(name, args);
+    return true;
+}
+
+void CtlIif::setChild(ESelectedPart part, CtlIif* child)
+{
+    QPointer<CtlIif>& slot = part == ESelectedPartVrai ? m_extVrai : m_extFaux;
+    if (slot && slot->m_relayTo == this)
+        slot->m_relayTo = nullptr;
+    slot = child;
+    if (child)
+        child->m_relayTo = this;
+}
+
+} // namespace morvane

@@ -1,0 +1,266 @@
+#pragma once
+
+#include "ctliif/types.h"
+
+#include <QPointer>
+#include <QVariant>
+#include <QWidget>
+#include <array>
+
+class QLabel;
+class QMenu;
+
+namespace platform {
+class LineSurface;
+class OwnerForm;
+class Services;
+} // namespace platform
+
+namespace morvane {
+
+class PartLabel;
+
+// One call of the Iif function, shown as a box with a title bar, the condition,
+// the value if true and the optional value if false. A value that is itself a
+// call is shown by a child node placed below, joined by a connector line. The
+// node whose Niveau is 1 is the master of its tree; the host talks to the
+// master only and receives, through it, the events of every node.
+//
+// Geometry is in twips in the coordinate space of the nodes' container.
+class CtlIif : public QWidget
+{
+    Q_OBJECT
+    Q_PROPERTY(QString StringCopie READ StringCopie WRITE setStringCopie)
+    Q_PROPERTY(bool CtlIsDirty READ CtlIsDirty WRITE setCtlIsDirty)
+    Q_PROPERTY(qint16 CurX READ CurX WRITE setCurX)
+    Q_PROPERTY(qint16 CurY READ CurY WRITE setCurY)
+    Q_PROPERTY(QString Id READ Id WRITE setId)
+    Q_PROPERTY(QString NomFonction READ NomFonction WRITE setNomFonction)
+    Q_PROPERTY(QString SepArg READ SepArg WRITE setSepArg)
+    Q_PROPERTY(QString SautLigne READ SautLigne WRITE setSautLigne)
+    Q_PROPERTY(QString Citation READ Citation WRITE setCitation)
+    Q_PROPERTY(qint32 TypeVrai READ TypeVrai)
+    Q_PROPERTY(qint32 TypeFaux READ TypeFaux)
+    Q_PROPERTY(QString Condition READ Condition WRITE setCondition)
+    Q_PROPERTY(QVariant ValSiVrai READ ValSiVrai)
+    Q_PROPERTY(QVariant ValSiFaux READ ValSiFaux)
+    Q_PROPERTY(bool Erreur READ Erreur WRITE setErreur)
+    Q_PROPERTY(QString Chemin READ Chemin WRITE setChemin)
+    Q_PROPERTY(QString Titre READ Titre WRITE setTitre)
+    Q_PROPERTY(qint16 Length READ Length)
+    Q_PROPERTY(qint16 LengthCond READ LengthCond)
+    Q_PROPERTY(qint16 LengthVrai READ LengthVrai)
+    Q_PROPERTY(qint16 LengthFaux READ LengthFaux)
+    Q_PROPERTY(qint16 Niveau READ Niveau WRITE setNiveau)
+    Q_PROPERTY(QString MasterId READ MasterId WRITE setMasterId)
+    Q_PROPERTY(QString ContainerId READ ContainerId WRITE setContainerId)
+    Q_PROPERTY(QString ParentId READ ParentId WRITE setParentId)
+    Q_PROPERTY(qint32 ParentPart READ ParentPart WRITE setParentPartValue)
+    Q_PROPERTY(QString Texte READ Texte WRITE setTexte)
+    Q_PROPERTY(bool Edition READ Edition)
+    Q_PROPERTY(qint32 SelectedPart READ SelectedPart)
+    Q_PROPERTY(QString SelectedText READ SelectedText)
+    Q_PROPERTY(bool Selection READ Selection)
+
+public:
+    static constexpr int kWidth = 3000;  // twips
+    static constexpr int kHeight = 1900; // twips
+    static constexpr int kPictureNotSelected = 102;
+    static constexpr int kPictureSelected = 101;
+
+    explicit CtlIif(QWidget* parent = nullptr);
+    ~CtlIif() override;
+
+    // --- Public interface, in interface order ---------------------------------
+    QString StringCopie() const { return m_stringCopie; }
+    void setStringCopie(const QString& value) { m_stringCopie = value; }
+    bool CtlIsDirty() const { return m_ctlIsDirty; }
+    void setCtlIsDirty(bool value) { m_ctlIsDirty = value; }
+    qint16 CurX() const { return m_curX; }
+    void setCurX(qint16 value) { m_curX = value; }
+    qint16 CurY() const { return m_curY; }
+    void setCurY(qint16 value) { m_curY = value; }
+    QString Id() const { return m_id; }
+    void setId(const QString& value); // effective once only
+    QString NomFonction() const { return m_nomFonction; }
+    void setNomFonction(const QString& value) { m_nomFonction = value; }
+    QString SepArg() const { return m_sepArg; }
+    void setSepArg(const QString& value) { m_sepArg = value; }
+    QString SautLigne() const { return m_sautLigne; }
+    void setSautLigne(const QString& value) { m_sautLigne = value; }
+    QString Citation() const { return m_citation; }
+    void setCitation(const QString& value) { m_citation = value; }
+    // TypeVrai for Vrai, TypeFaux for Faux, ETpValVide for any other part.
+    ETpVal TypePart(ESelectedPart selPart) const;
+    ETpVal TypeVrai() const { return m_typeVrai; }
+    ETpVal TypeFaux() const { return m_typeFaux; }
+    QString Condition() const { return m_condition; }
+    void setCondition(const QString& value) { m_condition = value; }
+    // The child node (as a QObject*) while the part holds a call, else the part's decoded text.
+    QVariant ValSiVrai() const;
+    QVariant ValSiFaux() const;
+    bool Erreur() const { return m_erreur; }
+    void setErreur(bool value) { m_erreur = value; }
+    QString Chemin() const { return m_chemin; }
+    void setChemin(const QString& value) { m_chemin = value; }
+    QString Titre() const;
+    void setTitre(const QString& value);
+    qint16 Length() const;
+    qint16 LengthCond() const;
+    qint16 LengthVrai() const;
+    qint16 LengthFaux() const;
+    qint16 Niveau() const { return m_niveau; }
+    void setNiveau(qint16 value); // 1 makes the node a master
+    QString MasterId() const { return m_masterId; }
+    void setMasterId(const QString& value); // passed on to the whole subtree
+    QString ContainerId() const { return m_containerId; }
+    void setContainerId(const QString& value) { m_containerId = value; }
+    QString ParentId() const { return m_parentId; }
+    void setParentId(const QString& value) { m_parentId = value; }
+    ESelectedPart ParentPart() const { return m_parentPart; }
+    void setParentPart(ESelectedPart value) { m_parentPart = value; }
+    QString Texte() const { return m_texte; }
+    // Parses the text and builds the node and its subtree from it. Never throws:
+    // failures are reported in message boxes and leave Erreur set.
+    void setTexte(const QString& value);
+    bool Edition() const { return m_edition; }
+    ESelectedPart SelectedPart() const { return m_selectedPart; }
+    QString SelectedText() const;
+    bool Selection() const { return m_selection; }
+    // Decoded text of part 1, 2 or 3; throws tavrin::Error for any other part.
+    QString Caption(qint32 part) const;
+    void setCaption(qint32 part, const QString& value);
+    QObject* OwnerObj() const;
+    // The master of the tree; throws tavrin::Error when MasterId names no control.
+    CtlIif* MasterCtl() const;
+    PointAncr RefPointAncr(ESelectedPart part) const;
+
+    bool DeselectAll();
+    void PreSelecCtl(ESelectedPart part);
+    void RemoveAll(bool preserveMe = false);
+    void Reline();
+    void ModifTexte(const QString& newText);
+    QString ReconsTexte();
+    bool GetMaxSize(qint32& x, qint32& y) const;
+    void Reorganiser(std::vector<std::array<QVariant, 8>>* positions = nullptr,
+                     qint16* rang = nullptr);
+    void Arrange(LayoutTable* positions = nullptr, qint16* rang = nullptr);
+    void GetInfo(qint16& nombre, qint16& niveaux) const;
+    void LetParams(const QString& fonction, const QString& separation, const QString& saut,
+                   const QString& citation);
+    void SupprCtl(ESelectedPart part);
+    qint16 GetNbIif() const;
+    bool EditEnCours() const;
+    void DefaultStatus();
+    qint32 GetNewPos(qint16 niveau, const QString& id, qint32* last = nullptr) const;
+
+    // --- Late binding -----------------------------------------------------------
+    // Calls a member by dispatch identifier (see typelib.h). `args` holds the
+    // arguments in declaration order; by-reference arguments are written back.
+    QVariant Invoke(qint32 dispId, int kind, QVariantList& args);
+    QVariant InvokeByName(const QString& member, int kind, QVariantList& args);
+
+    // --- Placement, in twips ----------------------------------------------------
+    qint32 Left() const { return m_left; }
+    qint32 Top() const { return m_top; }
+    qint32 Width() const { return kWidth; }
+    qint32 Height() const { return kHeight; }
+    void Move(qint32 left, qint32 top);
+    // Any size asked for, the node keeps 3000 x 1900 twips.
+    void Resize(qint32 width, qint32 height);
+
+    // --- State the host and the tests may look at ----------------------------------
+    int BackgroundPicture() const { return m_picture; }
+    CtlIif* extVrai() const { return m_extVrai; }
+    CtlIif* extFaux() const { return m_extFaux; }
+    PartLabel* partLabel(qint32 part) const; // 1, 2 or 3
+    QLabel* titleLabel(int index) const;     // 0 (caption band) or 1 (title text)
+    QString msTexteAvant() const { return m_texteAvant; }
+
+Q_SIGNALS:
+    void Edit(const QString& ControlId, const QString& Texte);
+    void AreaChange();
+    void ControlRemoved(bool Last);
+    void ControlAdded(const QString& ControlId);
+    void BeginDrag(const QString& ControlId);
+    void TextChanged(const QString& NewText);
+    void StatusMessage(const QString& Texte);
+    // Every event above, also in generic form: its name and its arguments.
+    void EventRaised(const QString& name, const QVariantList& args);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    friend class CtlIifTestAccess;
+
+    // Raises an event on this node; every ancestor that still holds this subtree re-raises it.
+    void raiseEvent(const QString& name, const QVariantList& args = {});
+    // Re-raises a child's event given in generic form; false when the name is unknown.
+    bool relayChildEvent(const QString& name, const QVariantList& args);
+    void setChild(ESelectedPart part, CtlIif* child);
+
+    platform::OwnerForm* owner() const;
+    platform::Services& services() const;
+    CtlIif* findNode(const QString& name) const;
+    platform::LineSurface* drawingSurface() const;
+    void drawConnector(PointAncr from, PointAncr to) const;
+
+    struct ParseErrors;
+    void parse(QString text, ParseErrors& errors);
+    bool classifyValue(ESelectedPart part, const QString& value, const QString& key);
+    void VerifSautLigne(QString& text);
+    void reportParseFailure(const std::exception& failure, const ParseErrors& errors);
+    CtlIif* nodeInEdit();
+    void applyEdit(const QString& newText);
+
+    void arrangeOne(LayoutTable& table, qint16& rang);
+    void rebuildOwnText();
+    void AjoutCtl(ESelectedPart part);
+    bool DemandeSuppr();
+    void SelecCtl();
+    void EffaceLignes();
+    void detachChild(ESelectedPart part);
+    void setPicture(int resource);
+
+    // state
+    QString m_stringCopie;
+    bool m_ctlIsDirty = false;
+    qint16 m_curX = 0;
+    qint16 m_curY = 0;
+    qint16 m_niveau = 0;
+    QString m_id;
+    QString m_parentId;
+    QString m_masterId;
+    QString m_condition;
+    QString m_texteAvant;
+    QString m_texte;
+    QString m_chemin;
+    QString m_containerId;
+    QString m_nomFonction;
+    QString m_sepArg;
+    QString m_sautLigne;
+    QString m_citation;
+    bool m_erreur = false;
+    bool m_edition = false;
+    bool m_selection = false;
+    ETpVal m_typeVrai = ETpValVide;
+    ETpVal m_typeFaux = ETpValVide;
+    ESelectedPart m_parentPart = ESelectedPartAucun;
+    ESelectedPart m_selectedPart = ESelectedPartAucun;
+    QPointer<CtlIif> m_extVrai;
+    QPointer<CtlIif> m_extFaux;
+    QPointer<CtlIif> m_relayTo; // the parent that holds this node, while it does
+    bool m_idFixe = false;
+
+    qint32 m_left = 0;
+    qint32 m_top = 0;
+    int m_picture = kPictureNotSelected;
+    std::array<QLabel*, 2> m_titleLabels{};
+    std::array<PartLabel*, 3> m_partLabels{};
+
+    void setParentPartValue(qint32 value) { m_parentPart = ESelectedPart(value); }
+};
+
+} // namespace morvane

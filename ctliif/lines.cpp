@@ -1,0 +1,89 @@
+// Anchor points and connector lines.
+#include "ctliif/ctliif.h"
+
+#include <parenthesis/error.h>
+#include <platform/line_surface.h>
+#include <platform/owner_form.h>
+
+#include <cmath>
+
+namespace morvane {
+
+namespace {
+constexpr int kLineFlags = 4;
+constexpr int kLineColor = 0;
+
+// Single-precision value rounded to the nearest whole twip, halves to even.
+qint32 wholeTwips(float value)
+{
+    return qint32(std::nearbyint(value));
+}
+} // namespace
+
+PointAncr CtlIif::RefPointAncr(ESelectedPart part) const
+{
+    const float left = float(Left());
+    const float top = float(Top());
+    const float width = float(Width());
+    const float height = float(Height());
+    switch (part) {
+    case ESelectedPartCond:
+        return {wholeTwips(left + width / 2), wholeTwips(top)};
+    case ESelectedPartVrai:
+        return {wholeTwips(left + width / 3), wholeTwips(top + height)};
+    case ESelectedPartFaux:
+        return {wholeTwips(left + 2 * width / 3), wholeTwips(top + height)};
+    default:
+        return {};
+    }
+}
+
+platform::LineSurface* CtlIif::drawingSurface() const
+{
+    platform::OwnerForm* form = owner();
+    platform::LineSurface* surface = form ? form->surface(m_containerId) : nullptr;
+    if (!surface)
+        throw tavrin::Error(
+            tavrin::Error::kObjectNotSet,
+            QStringLiteral("La surface de dessin « %1 » est introuvable.").arg(m_containerId));
+    return surface;
+}
+
+void CtlIif::drawConnector(PointAncr from, PointAncr to) const
+{
+    drawingSurface()->drawLine(QPoint(from.X, from.Y), QPoint(to.X, to.Y), kLineFlags, kLineColor);
+}
+
+// Draws the line to each child in visiting order (a node, its Vrai subtree, its
+// Faux subtree). Walked with an explicit stack so that any depth is safe.
+void CtlIif::Reline()
+{
+    struct Link
+    {
+        CtlIif* parent;
+        ESelectedPart part;
+        CtlIif* child;
+    };
+    std::vector<Link> pending;
+    const auto pushChildren = [&pending](CtlIif* node) {
+        if (node->m_extFaux)
+            pending.push_back({node, ESelectedPartFaux, node->m_extFaux});
+        if (node->m_extVrai)
+            pending.push_back({node, ESelectedPartVrai, node->m_extVrai});
+    };
+    pushChildren(this);
+    while (!pending.empty()) {
+        const Link link = pending.back();
+        pending.pop_back();
+        link.parent->drawConnector(link.parent->RefPointAncr(link.part),
+                                   link.child->RefPointAncr(ESelectedPartCond));
+        pushChildren(link.child);
+    }
+}
+
+void CtlIif::EffaceLignes()
+{
+    drawingSurface()->clearDrawing();
+}
+
+} // namespace morvane

@@ -1,0 +1,375 @@
+// The text parser: setting Texte turns a formula into the node and its subtree.
+#include "ctliif/ctliif.h"
+#include "ctliif/partlabel.h"
+
+#include <parenthesis/error.h>
+#include <parenthesis/parenthexte.h>
+#include <platform/services.h>
+
+#include <QCoreApplication>
+
+namespace morvane {
+
+namespace {
+const QString kCrLf = QStringLiteral("\r\n");
+const QString kTwoCr = QStringLiteral("\r\r");
+const QString kSyntaxNote = QStringLiteral("(Erreur de syntaxe donnée à titre indicatif)");
+const QString kParseTitle = QStringLiteral("Création d'un contrôle Iif");
+
+QString helpFile()
+{
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/Brelok.hlp");
+}
+
+platform::MessageRequest parseBox(const QString& text, platform::MsgIcon icon, int help = 0,
+                                  platform::MsgButtons buttons = platform::MsgButtons::Ok)
+{
+    return {text, buttons, icon, kParseTitle, help ? helpFile() : QString(), help};
+}
+
+// Position (1-based) of the function key followed by "(" in `text` once its
+// spaces are removed and it is lower-cased; 0 when absent.
+qsizetype findCall(const QString& text, const QString& key)
+{
+    QString compact = text;
+    compact.remove(u' ');
+    return compact.toLower().indexOf(key + u'(') + 1;
+}
+
+// 1-based substring strictly between positions `after` and `before`.
+QString between(const QString& text, qsizetype after, qsizetype before)
+{
+    return text.mid(after, qMax<qsizetype>(0, before - after - 1));
+}
+} // namespace
+
+// What one parse has recorded: the last error and its help number.
+struct CtlIif::ParseErrors
+{
+    QString message;
+    qint16 help = 0;
+    void record(CtlIif& node, const QString& text, qint16 number)
+    {
+        message = text;
+        help = number;
+        node.m_erreur = true;
+    }
+};
+
+void CtlIif::setTexte(const QString& value)
+{
+    ParseErrors errors;
+    try {
+        parse(value, errors);
+    } catch (const std::exception& failure) {
+        reportParseFailure(failure, errors);
+    }
+}
+
+void CtlIif::parse(QString text, ParseErrors& errors)
+{
+    const bool master = m_niveau == 1;
+    if (master) {
+        if (m_nomFonction.isEmpty())
+            m_nomFonction = QStringLiteral("Iif");
+        if (m_sepArg.isEmpty())
+            m_sepArg = QStringLiteral(", ");
+        if (!m_sautLigne.isEmpty())
+            text.remove(m_sautLigne);
+        else
+            VerifSautLigne(text);
+        if (m_citation.isEmpty())
+            m_citation = QStringLiteral("\"");
+    }
+    const QString key = m_nomFonction.trimmed().toLower();
+    const QString separator = m_sepArg.trimmed();
+    std::vector<qsizetype> separators;
+
+    QString compact = text;
+    compact.remove(u' ').remove(u'\r').remove(u'\n');
+    compact = compact.toLower();
+    const qsizetype p = compact.indexOf(key + u'(') + 1;
+    if (compact.startsWith(m_citation) && p == 2)
+        errors.record(
+            *this,
+            QStringLiteral("La fonction Immediate If est incluse dans une citation de texte."), 70);
+    else if (p > 1)
+        errors.record(*this, QStringLiteral("La fonction Immeditate If est précédée par du texte."),
+                      9);
+    else if (p == 0)
+        errors.record(*this,
+                      QStringLiteral("Pas de fonction Immeditate If dans le texte à traiter."), 7);
+
+    QString working = text;
+    working.remove(u'\r');
+    working = working.trimmed();
+    working.remove(u'\n');
+
+    qsizetype open = 0;
+    qsizetype close = 0;
+    {
+        tavrin::Parenthexte analysis;
+        analysis.InitParenth(working, QVariant(m_citation));
+        if (analysis.CitationErr()) {
+            const auto answer = services().messageBox(parseBox(
+                QStringLiteral("Caractère fermant de la citation de texte non trouvé. Continuer ?"),
+                platform::MsgIcon::Question, 0, platform::MsgButtons::YesNo));
+            if (answer == platform::MsgAnswer::No) {
+                m_erreur = true;
+                if (master) {
+                    RemoveAll(true);
+                    EffaceLignes();
+                    raiseEvent(QStringLiteral("ControlRemoved"), {true});
+                }
+                return;
+            }
+        }
+        if (analysis.Parentheses()->ParErr())
+            errors.record(*this,
+                          QStringLiteral("Cohérence des parenthèses non respectée.") + kCrLf +
+                              kSyntaxNote,
+                          8);
+
+        const qsizetype firstOpen = working.indexOf(u'(', 2);
+        if (firstOpen < 0)
+            throw tavrin::Error(tavrin::Error::kInvalidCall,
+                                QStringLiteral("Parenthèse ouvrante de la fonction introuvable."));
+        const auto pair = analysis.ParToPair(
+            analysis.Parentheses()->Item(QStringLiteral("P%1").arg(firstOpen + 1)));
+        const auto opening = analysis.PairToParOuvr(pair);
+        const auto closing = analysis.PairToParFerm(pair);
+        if (!opening || !closing)
+            throw tavrin::Error(tavrin::Error::kObjectNotSet,
+                                QStringLiteral("Parenthèse de la fonction introuvable."));
+        open = opening->Pos();
+        close = closing->Pos();
+
+        // Top-level separators: outside quotes and nested parentheses.
+        qint32 depth = 0;
+        bool quoted = false;
+        for (qsizetype i = open + 1; i <= close; ++i) {
+            const QChar ch = working.at(i - 1);
+            if (ch == u'(' && !quoted) {
+                ++depth;
+            } else if (ch == u')' && !quoted) {
+                --depth;
+            } else if (QStringView(&ch, 1) == separator && depth == 0 && !quoted) {
+                separators.push_back(i);
+            } else if (!m_citation.isEmpty() && QStringView(&ch, 1) == m_citation) {
+                if (i < working.size() && working.mid(i, 1) == m_citation)
+                    ++i; // a doubled quote character stands for one and does not end the passage
+                else
+                    quoted = !quoted;
+            }
+        }
+    }
+    if (separators.size() >= 3)
+        errors.record(*this,
+                      QStringLiteral("Arguments en surnombre dans la fonction Immeditate If.") +
+                          kCrLf + kSyntaxNote,
+                      10);
+    else if (separators.empty())
+        errors.record(*this,
+                      QStringLiteral("Argument manquant dans la fonction Immeditate If.") + kCrLf +
+                          kSyntaxNote,
+                      11);
+
+    if (m_erreur) {
+        services().messageBox(
+            parseBox(QStringLiteral("Le texte à insérer dans le contrôle comporte une erreur : ") +
+                         kCrLf + errors.message,
+                     platform::MsgIcon::Exclamation, errors.help));
+        if (master) {
+            RemoveAll(true);
+            EffaceLignes();
+            raiseEvent(QStringLiteral("ControlRemoved"), {true});
+        }
+        return;
+    }
+
+    const QString condition = between(working, open, separators[0]).trimmed();
+    if (findCall(condition, key) > 0) {
+        services().messageBox(parseBox(
+            QStringLiteral(
+                "Cet éditeur ne permet pas l'insertion d'une fonction Immeditate If dans ") +
+                QStringLiteral("l'argument \"Condition\" d'une fonction Immeditate If."),
+            platform::MsgIcon::Exclamation, 7));
+        m_erreur = true;
+        if (master) {
+            RemoveAll(true);
+            EffaceLignes();
+            raiseEvent(QStringLiteral("ControlRemoved"), {true});
+        }
+        return;
+    }
+    m_condition = condition;
+    setCaption(ESelectedPartCond, condition);
+
+    const bool hasFalse = separators.size() == 2;
+    QString vrai;
+    if (hasFalse) {
+        partLabel(ESelectedPartFaux)->setVisible(true);
+        vrai = between(working, separators[0], separators[1]);
+    } else {
+        partLabel(ESelectedPartFaux)->setVisible(false);
+        partLabel(ESelectedPartFaux)->setCaption(QString());
+        vrai = between(working, separators[0], close);
+    }
+    vrai = vrai.trimmed();
+    setCaption(ESelectedPartVrai, vrai);
+    m_texte = m_nomFonction + QStringLiteral(" (") + m_condition + m_sepArg + vrai;
+    if (!classifyValue(ESelectedPartVrai, vrai, key))
+        return;
+
+    if (hasFalse) {
+        const QString faux = between(working, separators[1], close).trimmed();
+        setCaption(ESelectedPartFaux, faux);
+        m_texte += m_sepArg + faux + u')';
+        if (!classifyValue(ESelectedPartFaux, faux, key))
+            return;
+    } else {
+        m_texte += u')';
+    }
+
+    if (working.size() > close) {
+        const QString rest = working.mid(close);
+        QString box;
+        if (master && findCall(rest, key) > 0) {
+            box =
+                QStringLiteral(
+                    "Cet éditeur ne peut afficher l'arborescence que d'une seule imbrication de ") +
+                QStringLiteral("fonctions Iif. Il ne peut pas traiter deux fonctions Iif "
+                               "consécutives. Traitez ") +
+                QStringLiteral("séparément les fonctions Iif consécutives.") + kTwoCr +
+                QStringLiteral("Seule la fonction suivante ") +
+                QStringLiteral("sera prise en compte dans le traitement en cours : ") + kTwoCr +
+                m_texte;
+        } else {
+            box = QStringLiteral("Du texte a été trouvé à la fin de la fonction Immeditate If. La "
+                                 "partie de texte : ") +
+                  kCrLf + u'"' + rest + u'"' + kCrLf + QStringLiteral("sera exclue du traitement.");
+        }
+        services().messageBox(parseBox(box, platform::MsgIcon::Information));
+    }
+
+    if (master)
+        DefaultStatus();
+}
+
+// Builds the child of a value that is a call, or marks what cannot be shown.
+// False when a child's parse failed: the rest of this node is then left as it is.
+bool CtlIif::classifyValue(ESelectedPart part, const QString& value, const QString& key)
+{
+    const bool vrai = part == ESelectedPartVrai;
+    ETpVal& type = vrai ? m_typeVrai : m_typeFaux;
+    const qsizetype q = findCall(value, key);
+    if (q == 1) {
+        AjoutCtl(part);
+        CtlIif* child = vrai ? m_extVrai : m_extFaux;
+        if (!child)
+            throw tavrin::Error(
+                tavrin::Error::kObjectNotSet,
+                QStringLiteral("Le contrôle de la fonction imbriquée n'a pas pu être créé."));
+        child->setTexte(value);
+        if (child->Erreur()) {
+            child->RemoveAll();
+            setChild(part, nullptr);
+            setCaption(part, value);
+            partLabel(part)->setBackColor(kColorButtonFace);
+            type = ETpValErr;
+            EffaceLignes();
+            MasterCtl()->Reline();
+            return false;
+        }
+    } else if (!m_citation.isEmpty() && value.startsWith(m_citation) && q == 2) {
+        services().messageBox(parseBox(
+            QStringLiteral(
+                "Une fonction Immediate If incluse dans une citation de texte a été trouvée. ") +
+                QStringLiteral(
+                    "Elle ne sera pas prise en compte dans la construction de l'arborescence."),
+            platform::MsgIcon::Information, 70));
+        type = ETpValString;
+    } else if (q > 1) {
+        services().messageBox(
+            parseBox(QStringLiteral("Fonction Immeditate If précédée par du texte.") + kCrLf +
+                         QStringLiteral("La construction de l'arborescence ne ") +
+                         QStringLiteral("sera pas complète."),
+                     platform::MsgIcon::Information, 9));
+        partLabel(part)->setBackColor(kColorButtonFace);
+        type = ETpValErr;
+    } else {
+        type = ETpValString;
+    }
+    return true;
+}
+
+// Offers to remove a character that ends every line of the text, which would
+// otherwise hide the calls; only asked when no line-continuation marker is set.
+void CtlIif::VerifSautLigne(QString& text)
+{
+    const qsizetype first = text.indexOf(u'\r');
+    if (first < 0)
+        return;
+    if (first == 0)
+        throw tavrin::Error(tavrin::Error::kInvalidCall,
+                            QStringLiteral("Le texte commence par un saut de ligne."));
+    const QChar marker = text.at(first - 1);
+    int count = 0;
+    bool differ = false;
+    for (qsizetype i = first; i >= 0; i = text.indexOf(u'\r', i + 1)) {
+        ++count;
+        if (i == 0 || text.at(i - 1) != marker)
+            differ = true;
+    }
+    if (marker == u' ' || differ || count < 2)
+        return;
+    const QString question =
+        QStringLiteral("Le texte à analyser semble comporter un caractère de saut de ligne.") +
+        kCrLf + QStringLiteral("Si le caractère ") + u'"' + marker + u'"' +
+        QStringLiteral(" est utilisé comme caractère de saut de ligne, ") +
+        QStringLiteral("il peut fausser la recherche des fonctions Iif dans le texte à traiter.") +
+        kTwoCr +
+        QStringLiteral(
+            "Choisissez Oui pour supprimer le caractère de saut de ligne ou Non pour traiter le ") +
+        QStringLiteral("texte tel qu'il est.");
+    if (services().messageBox(parseBox(question, platform::MsgIcon::Question, 0,
+                                       platform::MsgButtons::YesNo)) == platform::MsgAnswer::Yes)
+        text.replace(QString(marker) + u'\r', QStringLiteral("\r"));
+}
+
+// Every failure of a parse ends here: the user is told, and a master empties its tree.
+void CtlIif::reportParseFailure(const std::exception& failure, const ParseErrors& errors)
+{
+    try {
+        if (m_erreur) {
+            services().messageBox(parseBox(
+                QStringLiteral("Le texte à insérer dans le contrôle comporte une erreur : ") +
+                    kCrLf + errors.message,
+                platform::MsgIcon::Information, errors.help));
+        } else {
+            const auto* error = dynamic_cast<const tavrin::Error*>(&failure);
+            const QString description =
+                error ? error->description() : QString::fromLocal8Bit(failure.what());
+            m_erreur = true;
+            services().messageBox(
+                parseBox(QStringLiteral("Survenue d'une erreur non gérée pendant l'insertion du ") +
+                             QStringLiteral("texte dans le contrôle : ") + kCrLf + description,
+                         platform::MsgIcon::Exclamation));
+        }
+    } catch (const std::exception&) {
+        m_erreur = true; // nowhere to report to: the node is outside any form
+    }
+    if (m_niveau != 1)
+        return;
+    try {
+        EffaceLignes();
+    } catch (const std::exception&) {
+    }
+    try {
+        RemoveAll(true);
+        raiseEvent(QStringLiteral("ControlRemoved"), {true});
+    } catch (const std::exception&) {
+    }
+}
+
+} // namespace morvane

@@ -1,0 +1,58 @@
+#include "ctliif/partlabel.h"
+
+#include "ctliif/types.h"
+
+#include <QPalette>
+
+namespace morvane {
+
+PartLabel::PartLabel(QWidget* parent) : QLabel(parent), m_backColor(kColorWindow)
+{
+    setTextFormat(Qt::PlainText);
+    setWordWrap(true);
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    setAutoFillBackground(true);
+    setBackColor(kColorWindow);
+}
+
+void PartLabel::setCaption(const QString& encoded)
+{
+    m_caption = encoded;
+    setText(decode(encoded));
+}
+
+void PartLabel::setBackColor(qint32 color)
+{
+    m_backColor = color;
+    QPalette p = palette();
+    QColor c;
+    if (color == kColorWindow)
+        c = QPalette().color(QPalette::Base);
+    else if (color == kColorButtonFace)
+        c = QPalette().color(QPalette::Button);
+    else
+        c = QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
+    p.setColor(QPalette::Window, c);
+    setPalette(p);
+}
+
+void PartLabel::setItalic(bool italic)
+{
+    QFont f = font();
+    f.setItalic(italic);
+    setFont(f);
+}
+
+QString PartLabel::encode(const QString& text)
+{
+    QString out = text;
+    return out.replace(u'&', QStringLiteral("&&"));
+}
+
+QString PartLabel::decode(const QString& caption)
+{
+    QString out = caption;
+    return out.replace(QStringLiteral("&&"), QStringLiteral("&"));
+}
+
+} // namespace morvane

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QLabel>
+
+namespace morvane {
+
+// A part label of a node. Its caption is stored with every "&" doubled, as the
+// label shows "&&" as one ampersand; the widget displays the decoded text.
+class PartLabel : public QLabel
+{
+    Q_OBJECT
+
+public:
+    explicit PartLabel(QWidget* parent = nullptr);
+
+    // The stored caption, ampersands doubled.
+    QString caption() const { return m_caption; }
+    void setCaption(const QString& encoded);
+
+    // The caption with "&&" read back as "&".
+    QString decodedText() const { return decode(m_caption); }
+    void setDecodedText(const QString& text) { setCaption(encode(text)); }
+
+    // A colour value: kColorWindow, kColorButtonFace or a plain 0x00BBGGRR colour.
+    qint32 backColor() const { return m_backColor; }
+    void setBackColor(qint32 color);
+
+    bool isItalic() const { return font().italic(); }
+    void setItalic(bool italic);
+
+    static QString encode(const QString& text);
+    static QString decode(const QString& caption);
+
+private:
+    QString m_caption;
+    qint32 m_backColor;
+};
+
+} // namespace morvane

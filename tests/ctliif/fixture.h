@@ -1,0 +1,113 @@
+#pragma once
+
+#include <ctliif/ctliif.h>
+#include <ctliif/partlabel.h>
+#include <platform/control_collection.h>
+#include <platform/form.h>
+#include <platform/picture_box.h>
+#include <platform/testing/scripted_services.h>
+
+#include <QStringList>
+#include <memory>
+
+namespace morvane {
+
+// Reaches the node's private operations from the tests.
+class CtlIifTestAccess
+{
+public:
+    static void AjoutCtl(CtlIif* node, ESelectedPart part) { node->AjoutCtl(part); }
+    static bool DemandeSuppr(CtlIif* node) { return node->DemandeSuppr(); }
+    static void SelecCtl(CtlIif* node) { node->SelecCtl(); }
+    static void EffaceLignes(CtlIif* node) { node->EffaceLignes(); }
+    static void raiseEvent(CtlIif* node, const QString& name, const QVariantList& args)
+    {
+        node->raiseEvent(name, args);
+    }
+    static void setEdition(CtlIif* node, ESelectedPart part, const QString& before)
+    {
+        node->m_selectedPart = part;
+        node->m_edition = true;
+        node->m_texteAvant = before;
+    }
+};
+
+} // namespace morvane
+
+namespace testing {
+
+// An offscreen owner form "frmIif" with its drawing surface "picIntern", scripted
+// services, and the events the host receives from the master, as text.
+class NodeFixture
+{
+public:
+    platform::testing::ScriptedServices services;
+    std::unique_ptr<platform::Form> form;
+    platform::PictureBox* picIntern = nullptr;
+    QStringList events;
+
+    NodeFixture()
+    {
+        form = std::make_unique<platform::Form>(services, QStringLiteral("frmIif"));
+        form->resize(800, 600);
+        picIntern = new platform::PictureBox(form.get());
+        picIntern->setObjectName(QStringLiteral("picIntern"));
+        picIntern->resize(4000, 3000);
+        form->controls().adopt(picIntern);
+    }
+
+    // A master named "iifMaster" inside picIntern, with the default parameters.
+    morvane::CtlIif* createMaster(qint32 left = 3000, qint32 top = 1000, bool inContainer = true)
+    {
+        auto* master = qobject_cast<morvane::CtlIif*>(
+            form->controls().add(QStringLiteral("Morvane.CtlIif"), QStringLiteral("iifMaster"),
+                                 inContainer ? picIntern : nullptr));
+        master->setNiveau(1);
+        master->Move(left, top);
+        master->setVisible(true);
+        master->LetParams(QStringLiteral("Iif"), QStringLiteral(", "), QStringLiteral(" _"),
+                          QStringLiteral("\""));
+        listen(master);
+        return master;
+    }
+
+    void listen(morvane::CtlIif* master)
+    {
+        QObject::connect(master, &morvane::CtlIif::EventRaised,
+                         [this](const QString& name, const QVariantList& args) {
+                             QStringList parts;
+                             for (const QVariant& a : args)
+                                 parts << a.toString();
+                             events << name + u'(' + parts.join(u',') + u')';
+                         });
+    }
+
+    morvane::CtlIif* node(const QString& name) const
+    {
+        return qobject_cast<morvane::CtlIif*>(form->controls().find(name));
+    }
+
+    // Grows a child on a value part, as the parser would, and gives it captions.
+    morvane::CtlIif* grow(morvane::CtlIif* parent, morvane::ESelectedPart part,
+                          const QString& cond = QStringLiteral("c"),
+                          const QString& vrai = QStringLiteral("v"),
+                          const QString& faux = QStringLiteral("f"))
+    {
+        morvane::CtlIifTestAccess::AjoutCtl(parent, part);
+        morvane::CtlIif* child =
+            part == morvane::ESelectedPartVrai ? parent->extVrai() : parent->extFaux();
+        child->setCaption(1, cond);
+        child->setCaption(2, vrai);
+        child->setCaption(3, faux);
+        return child;
+    }
+
+    QStringList takeEvents()
+    {
+        QStringList out = events;
+        events.clear();
+        return out;
+    }
+};
+
+} // namespace testing
