@@ -26,6 +26,7 @@ class TestTree : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void init() { m_fixture = std::make_unique<NodeFixture>(); }
     void cleanup();
     void addsChildBelowParent();
     void childNeverLeftOfMinimum();
@@ -44,22 +45,20 @@ private Q_SLOTS:
     void reconsTexte();
 
 private:
-    NodeFixture* m_fixture = nullptr;
+    std::unique_ptr<NodeFixture> m_fixture;
 };
 
+// Every question a test caused was answered, and no answer was left over.
 void TestTree::cleanup()
 {
-    if (m_fixture) {
-        QVERIFY(m_fixture->services.unscripted().isEmpty());
-        QCOMPARE(m_fixture->services.pendingAnswers(), 0);
-    }
-    m_fixture = nullptr;
+    const auto fixture = std::move(m_fixture);
+    QVERIFY(fixture->services.unscripted().isEmpty());
+    QCOMPARE(fixture->services.pendingAnswers(), 0);
 }
 
 void TestTree::addsChildBelowParent()
 {
-    NodeFixture f;
-    m_fixture = &f;
+    NodeFixture& f = *m_fixture;
     CtlIif* m = f.createMaster(3000, 1000);
     f.takeEvents();
     CtlIifTestAccess::AjoutCtl(m, ESelectedPartVrai);
@@ -80,7 +79,7 @@ void TestTree::addsChildBelowParent()
 
 void TestTree::childNeverLeftOfMinimum()
 {
-    NodeFixture f;
+    NodeFixture& f = *m_fixture;
     CtlIif* m = f.createMaster(0, 0);
     CtlIif* v = f.grow(m, ESelectedPartVrai);
     QCOMPARE(v->Left(), 1000);
@@ -93,7 +92,7 @@ void TestTree::childNeverLeftOfMinimum()
 
 void TestTree::removeAllKeepsPreservedNode()
 {
-    NodeFixture f;
+    NodeFixture& f = *m_fixture;
     CtlIif* m = f.createMaster();
     CtlIif* v = f.grow(m, ESelectedPartVrai);
     f.grow(v, ESelectedPartFaux);
@@ -127,8 +126,7 @@ void TestTree::deleteChild()
     QFETCH(bool, withGrandChild);
     QFETCH(QString, answer);
     QFETCH(bool, deleted);
-    NodeFixture f;
-    m_fixture = &f;
+    NodeFixture& f = *m_fixture;
     CtlIif* m = f.createMaster();
     m->setCaption(1, QStringLiteral("a"));
     CtlIif* v = f.grow(m, ESelectedPartVrai);
@@ -179,8 +177,7 @@ void TestTree::deleteMaster()
 {
     QFETCH(bool, withChild);
     QFETCH(QString, sentence);
-    NodeFixture f;
-    m_fixture = &f;
+    NodeFixture& f = *m_fixture;
     CtlIif* m = f.createMaster();
     if (withChild)
         f.grow(m, ESelectedPartFaux);
@@ -207,8 +204,7 @@ void TestTree::deleteMaster()
 // still running; the node carries on to its final status line.
 void TestTree::nodeStaysValidWhileItsDeletionRuns()
 {
-    NodeFixture f;
-    m_fixture = &f;
+    NodeFixture& f = *m_fixture;
     CtlIif* m = f.createMaster();
     QPointer<CtlIif> v = f.grow(m, ESelectedPartVrai);
     f.grow(v, ESelectedPartFaux);
@@ -223,8 +219,7 @@ void TestTree::nodeStaysValidWhileItsDeletionRuns()
 
 void TestTree::deselectAllAsksWhileDirty()
 {
-    NodeFixture f;
-    m_fixture = &f;
+    NodeFixture& f = *m_fixture;
     CtlIif* m = f.createMaster();
     CtlIifTestAccess::SelecCtl(m);
     m->partLabel(1)->setEnabled(false);
@@ -251,8 +246,7 @@ void TestTree::deselectAllAsksWhileDirty()
 
 void TestTree::deselectAllClearsEveryMark()
 {
-    NodeFixture f;
-    m_fixture = &f;
+    NodeFixture& f = *m_fixture;
     CtlIif* m = f.createMaster();
     CtlIif* v = f.grow(m, ESelectedPartVrai);
     CtlIifTestAccess::setEdition(v, ESelectedPartCond, QStringLiteral("c"));
@@ -277,7 +271,7 @@ void TestTree::deselectAllClearsEveryMark()
 
 void TestTree::preSelectionMarksDependentValues()
 {
-    NodeFixture f;
+    NodeFixture& f = *m_fixture;
     CtlIif* m = f.createMaster();
     CtlIif* v = f.grow(m, ESelectedPartVrai);
     m->PreSelecCtl(ESelectedPartCond);
@@ -304,7 +298,7 @@ void TestTree::defaultStatus_data()
 void TestTree::defaultStatus()
 {
     QFETCH(int, shape);
-    NodeFixture f;
+    NodeFixture& f = *m_fixture;
     CtlIif* m = f.createMaster();
     if (shape == 1) {
         CtlIif* v = f.grow(m, ESelectedPartVrai);
@@ -326,7 +320,7 @@ void TestTree::defaultStatus()
 
 void TestTree::editEnCours()
 {
-    NodeFixture f;
+    NodeFixture& f = *m_fixture;
     CtlIif* m = f.createMaster();
     CtlIif* v = f.grow(m, ESelectedPartVrai);
     CtlIif* ff = f.grow(m, ESelectedPartFaux);
@@ -338,7 +332,7 @@ void TestTree::editEnCours()
 
 void TestTree::reconsTexte()
 {
-    NodeFixture f;
+    NodeFixture& f = *m_fixture;
     CtlIif* m = f.createMaster();
     m->setCaption(1, QStringLiteral("a & b"));
     m->setCaption(2, QStringLiteral("x"));

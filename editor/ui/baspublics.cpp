@@ -1,0 +1,36 @@
+#include "ui/baspublics.h"
+
+namespace brelok {
+
+QString gsFonction = kDefaultFonction;
+QString gsSepArg = kDefaultSepArg;
+QString gsSautLigne = kDefaultSautLigne;
+QString gsCitation = kDefaultCitation;
+
+QString readSetting(platform::Services& services, const Setting& setting)
+{
+    return services.readSetting(kAppName, setting.section, setting.key, setting.defaultValue);
+}
+
+platform::WriteResult writeSetting(platform::Services& services, const Setting& setting,
+                                   const QString& value)
+{
+    return services.writeSetting(kAppName, setting.section, setting.key, value);
+}
+
+void loadParametres(platform::Services& services)
+{
+    gsFonction = readSetting(services, kParamFonction);
+    gsSepArg = readSetting(services, kParamSepArg);
+    gsSautLigne = readSetting(services, kParamSautLigne);
+    gsCitation = readSetting(services, kParamCitation);
+}
+
+QStringList parametresPanelTexts()
+{
+    return {QStringLiteral("Fonction = ") + gsFonction, QStringLiteral("Séparateur = ") + gsSepArg,
+            QStringLiteral("Saut de ligne = ") + gsSautLigne,
+            QStringLiteral("Citation = ") + gsCitation};
+}
+
+} // namespace brelok

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <platform/services.h>
+
+#include <QString>
+#include <QStringList>
+
+namespace brelok {
+
+// The four text parameters shared by the whole program and handed to every new tree. Set from the
+// settings at start-up and afterwards only by the configuration dialog.
+extern QString gsFonction;  // name of the function whose calls form the tree
+extern QString gsSepArg;    // argument separator
+extern QString gsSautLigne; // line-continuation marker
+extern QString gsCitation;  // quote character of literal text
+
+inline const QString kDefaultFonction = QStringLiteral("Iif");
+inline const QString kDefaultSepArg = QStringLiteral(", ");
+inline const QString kDefaultSautLigne = QStringLiteral(" _");
+inline const QString kDefaultCitation = QStringLiteral("\"");
+
+// One entry of the per-user settings store; every value is kept as text.
+struct Setting
+{
+    QString section;
+    QString key;
+    QString defaultValue;
+};
+
+// The store is keyed by the program's title.
+inline const QString kAppName = QStringLiteral("Brelok");
+
+inline const QString kSectionStart = QStringLiteral("Start");
+inline const QString kSectionFont = QStringLiteral("Font");
+inline const QString kSectionParametres = QStringLiteral("Paramètres");
+
+// Window placement and text pane height, in twips; WindowState 0 normal, 1 minimised, 2 maximised.
+inline const Setting kStartLeft{kSectionStart, QStringLiteral("Left"), QStringLiteral("100")};
+inline const Setting kStartTop{kSectionStart, QStringLiteral("Top"), QStringLiteral("100")};
+inline const Setting kStartWidth{kSectionStart, QStringLiteral("Width"), QStringLiteral("10230")};
+inline const Setting kStartHeight{kSectionStart, QStringLiteral("Height"), QStringLiteral("6660")};
+inline const Setting kStartWindowState{kSectionStart, QStringLiteral("WindowState"),
+                                       QStringLiteral("0")};
+inline const Setting kStartEditHeight{kSectionStart, QStringLiteral("EditHeight"),
+                                      QStringLiteral("975")};
+
+// Font of the text pane.
+inline const Setting kFontName{kSectionFont, QStringLiteral("Name"),
+                               QStringLiteral("MS Sans Serif")};
+inline const Setting kFontSize{kSectionFont, QStringLiteral("Size"), QStringLiteral("8")};
+inline const Setting kFontBold{kSectionFont, QStringLiteral("Bold"), QStringLiteral("False")};
+inline const Setting kFontItalic{kSectionFont, QStringLiteral("Italic"), QStringLiteral("False")};
+
+// The text parameters; only the configuration dialog writes them.
+inline const Setting kParamFonction{kSectionParametres, QStringLiteral("Fonction"),
+                                    kDefaultFonction};
+inline const Setting kParamSepArg{kSectionParametres, QStringLiteral("SepArg"), kDefaultSepArg};
+inline const Setting kParamSautLigne{kSectionParametres, QStringLiteral("SautLigne"),
+                                     kDefaultSautLigne};
+inline const Setting kParamCitation{kSectionParametres, QStringLiteral("Citation"),
+                                    kDefaultCitation};
+
+// The message panel's text until the tree sends its own.
+inline const QString kStartupHint =
+    QStringLiteral("Collez une fonction dans la fenêtre d'édition ou créez un nouveau contrôle");
+
+QString readSetting(platform::Services& services, const Setting& setting);
+[[nodiscard]] platform::WriteResult writeSetting(platform::Services& services,
+                                                 const Setting& setting, const QString& value);
+
+// Reads the four parameters into the globals; a missing entry takes its default. The values are
+// not checked.
+void loadParametres(platform::Services& services);
+
+// Texts of status panels 1 to 4 (in that order) for the current parameters.
+QStringList parametresPanelTexts();
+
+} // namespace brelok

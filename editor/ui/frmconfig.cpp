@@ -1,0 +1,237 @@
+#include "ui/frmconfig.h"
+
+#include "ui/baspublics.h"
+#include "ui/helpviewer.h"
+
+#include <platform/services.h>
+#include <platform/twips.h>
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <algorithm>
+
+namespace brelok {
+
+namespace {
+
+// Places a widget from its design rectangle in twips.
+template <typename W> W* place(W* widget, int left, int top, int width, int height)
+{
+    widget->setGeometry(platform::toPixels(QRect(left, top, width, height)));
+    return widget;
+}
+
+// Only spaces pad a separator; a tab is a character of its own.
+QString trimSpaces(const QString& text)
+{
+    qsizetype first = 0;
+    qsizetype last = text.size();
+    while (first < last && text.at(first) == u' ')
+        ++first;
+    while (last > first && text.at(last - 1) == u' ')
+        --last;
+    return text.mid(first, last - first);
+}
+
+// The layout was drawn for a small 8-point sans serif face; with a wider face the labels share the
+// largest size at which all of them fit.
+void fitLabels(QLabel* const (&labels)[4])
+{
+    QFont font = labels[0]->font();
+    const auto fits = [&font](const QLabel* label) {
+        return QFontMetrics(font).horizontalAdvance(label->text()) <= label->width();
+    };
+    while (font.pointSizeF() > 6 && !std::all_of(std::begin(labels), std::end(labels), fits))
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+    for (QLabel* label : labels)
+        label->setFont(font);
+}
+
+} // namespace
+
+FrmConfig::FrmConfig(platform::Services& services, PanelWriter writePanel, QWidget* parent)
+    : QDialog(parent), m_services(services), m_writePanel(std::move(writePanel))
+{
+    setObjectName(QStringLiteral("frmConfig"));
+    setWindowTitle(QStringLiteral("Configuration de Brelok"));
+    setFixedSize(platform::toPixels(QSize(4830, 3885)));
+    QFont designFont;
+    designFont.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
+                            QStringLiteral("Tahoma"), QStringLiteral("Arial"),
+                            QStringLiteral("Liberation Sans"),
+                            QStringLiteral("DejaVu Sans Condensed")});
+    designFont.setPointSize(8);
+    setFont(designFont);
+
+    Frame1 = place(new QGroupBox(this), 120, 120, 4575, 3015);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+
+    struct Row
+    {
+        QString caption;
+        int labelTop;
+        int labelWidth;
+        int fieldTop;
+        int fieldLeft;
+        int fieldWidth;
+        int maxLength; // 0: no limit
+        QString toolTip;
+        int helpTopic;
+        QString whatsThis;
+    };
+    const Row rows[4] = {
+        {QStringLiteral("Nom de la fonction :"),
+         660,
+         1575,
+         600,
+         2040,
+         2055,
+         0,
+         {},
+         20,
+         QStringLiteral("Nom de la fonction dont les appels forment l'arborescence (Iif par "
+                        "défaut). Il doit être défini.")},
+        {QStringLiteral("Caractère séparateur d'arguments :"), 1140, 2535, 1080, 3480, 615, 3,
+         QStringLiteral("Cette zone de texte ne peut prendre qu'un caractère et deux espaces au "
+                        "plus"),
+         30,
+         QStringLiteral("Séparateur des arguments de la fonction : un caractère unique, précédé "
+                        "ou non et suivi ou non d'un espace (une virgule suivie d'un espace par "
+                        "défaut).")},
+        {QStringLiteral("Caractère de saut de ligne :"), 1620, 2055, 1560, 3480, 615, 2,
+         QStringLiteral("Cette zone de texte ne peut prendre que deux caractères dont un espace"),
+         40,
+         QStringLiteral("Marque de continuation de ligne, retirée du texte avec les sauts de ligne "
+                        "avant l'analyse (un espace suivi d'un soulignement par défaut).")},
+        {QStringLiteral("Caractère de citation de texte :"), 2100, 2175, 2040, 3480, 615, 1,
+         QStringLiteral("Cette zone de texte ne peut prendre qu'un caractère"), 50,
+         QStringLiteral("Caractère qui ouvre et ferme une citation de texte (le guillemet par "
+                        "défaut).")},
+    };
+    const QString fieldNames[4] = {QStringLiteral("txtFonction"), QStringLiteral("txtSéparateur"),
+                                   QStringLiteral("txtSaut"), QStringLiteral("txtCitation")};
+    QLineEdit* fields[4] = {};
+    for (int i = 0; i < 4; ++i) {
+        const Row& row = rows[i];
+        QLabel* label =
+            place(new QLabel(row.caption, Frame1), 480, row.labelTop, row.labelWidth, 255);
+        label->setObjectName(QStringLiteral("lblConfig") + QString::number(i));
+        QLineEdit* field =
+            place(new QLineEdit(Frame1), row.fieldLeft, row.fieldTop, row.fieldWidth, 375);
+        field->setObjectName(fieldNames[i]);
+        if (row.maxLength > 0)
+            field->setMaxLength(row.maxLength);
+        field->setToolTip(row.toolTip);
+        for (QWidget* widget : {static_cast<QWidget*>(label), static_cast<QWidget*>(field)}) {
+            setHelpContext(widget, row.helpTopic);
+            widget->setWhatsThis(row.whatsThis);
+        }
+        connect(field, &QLineEdit::textChanged, this, [this] { cmdOk->setEnabled(true); });
+        lblConfig[i] = label;
+        fields[i] = field;
+    }
+    fitLabels(lblConfig);
+    txtFonction = fields[0];
+    txtSeparateur = fields[1];
+    txtSaut = fields[2];
+    txtCitation = fields[3];
+
+    cmdOk = place(new QPushButton(QStringLiteral("Ok"), this), 120, 3360, 2175, 375);
+    cmdOk->setObjectName(QStringLiteral("cmdOk"));
+    cmdOk->setEnabled(false);
+    cmdAnnuler = place(new QPushButton(QStringLiteral("Annuler"), this), 2520, 3360, 2175, 375);
+    cmdAnnuler->setObjectName(QStringLiteral("cmdAnnuler"));
+    // Neither button is a default button: Enter in a field validates nothing.
+    cmdOk->setAutoDefault(false);
+    cmdAnnuler->setAutoDefault(false);
+
+    setTabOrder(cmdOk, cmdAnnuler);
+    setTabOrder(cmdAnnuler, txtFonction);
+    setTabOrder(txtFonction, txtCitation);
+    setTabOrder(txtCitation, txtSaut);
+    setTabOrder(txtSaut, txtSeparateur);
+
+    connect(cmdOk, &QPushButton::clicked, this, &FrmConfig::cmdOk_Click);
+    connect(cmdAnnuler, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+bool FrmConfig::ShowConfig()
+{
+    mbModifie = false;
+    txtFonction->setText(gsFonction);
+    txtSeparateur->setText(gsSepArg);
+    txtSaut->setText(gsSautLigne);
+    txtCitation->setText(gsCitation);
+    execModal();
+    return mbModifie;
+}
+
+void FrmConfig::execModal()
+{
+    exec();
+}
+
+void FrmConfig::refuse(QLineEdit* field, const QString& message)
+{
+    field->selectAll();
+    field->setFocus();
+    m_services.messageBox({message, platform::MsgButtons::Ok, platform::MsgIcon::Information});
+}
+
+void FrmConfig::cmdOk_Click()
+{
+    if (txtFonction->text().isEmpty()) {
+        refuse(txtFonction, QStringLiteral("Le nom de la fonction doit être défini."));
+        return;
+    }
+    if (txtSeparateur->text().isEmpty()) {
+        refuse(txtSeparateur, QStringLiteral("Le séparateur d'arguments doit être défini."));
+        return;
+    }
+    if (trimSpaces(txtSeparateur->text()).size() > 1) {
+        refuse(txtSeparateur,
+               QStringLiteral("Le séparateur d'arguments doit être un caractère unique, précédé "
+                              "ou non et suivi ou nom d'un espace."));
+        return;
+    }
+    storeParametres();
+}
+
+void FrmConfig::storeParametres()
+{
+    gsFonction = txtFonction->text();
+    gsSepArg = txtSeparateur->text();
+    gsSautLigne = txtSaut->text();
+    gsCitation = txtCitation->text();
+
+    const std::pair<const Setting*, QString> entries[] = {{&kParamFonction, gsFonction},
+                                                          {&kParamSepArg, gsSepArg},
+                                                          {&kParamSautLigne, gsSautLigne},
+                                                          {&kParamCitation, gsCitation}};
+    for (const auto& [setting, value] : entries) {
+        const platform::WriteResult written = writeSetting(m_services, *setting, value);
+        if (!written.ok) {
+            // What was stored before the refusal stays stored.
+            m_services.messageBox(
+                {QStringLiteral("Survenue d'une erreur pendant la validation des paramètres : ") +
+                     QStringLiteral("\r\n") + written.error,
+                 platform::MsgButtons::Ok, platform::MsgIcon::Exclamation,
+                 QStringLiteral("Configuration Immediate Iif")});
+            cmdOk->setEnabled(false);
+            return;
+        }
+    }
+    mbModifie = true;
+
+    if (m_writePanel) {
+        const QStringList texts = parametresPanelTexts();
+        for (int panel = 1; panel <= texts.size(); ++panel)
+            m_writePanel(panel, texts.at(panel - 1));
+    }
+    accept();
+}
+
+} // namespace brelok

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QDialog>
+#include <functional>
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace platform {
+class Services;
+}
+
+namespace brelok {
+
+// The configuration dialog of the four text parameters: it checks them, stores them in the
+// globals and the settings, and shows them in the main window's status panels 1 to 4.
+class FrmConfig : public QDialog
+{
+    Q_OBJECT
+
+public:
+    // Writes one status panel (1 to 4) of the main window.
+    using PanelWriter = std::function<void(int panel, const QString& text)>;
+
+    // `services` is not owned and must outlive the dialog.
+    explicit FrmConfig(platform::Services& services, PanelWriter writePanel = {},
+                       QWidget* parent = nullptr);
+
+    // Fills the fields from the globals, shows the dialog modally and returns whether new
+    // parameters were validated and stored during this showing.
+    bool ShowConfig();
+
+protected:
+    // Shows the dialog modally and returns when it is closed; tests replace it to play the user.
+    virtual void execModal();
+
+private:
+    void cmdOk_Click();
+    void refuse(QLineEdit* field, const QString& message);
+    void storeParametres();
+
+    platform::Services& m_services;
+    PanelWriter m_writePanel;
+    bool mbModifie = false;
+
+    QGroupBox* Frame1;
+    QLabel* lblConfig[4];
+    QLineEdit* txtFonction;
+    QLineEdit* txtSeparateur;
+    QLineEdit* txtSaut;
+    QLineEdit* txtCitation;
+    QPushButton* cmdOk;
+    QPushButton* cmdAnnuler;
+};
+
+} // namespace brelok

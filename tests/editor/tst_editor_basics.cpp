@@ -1,0 +1,80 @@
+#include "ui/baspublics.h"
+#include "ui/toolbaricons.h"
+
+#include <platform/testing/scripted_services.h>
+
+#include <QImage>
+#include <QPixmap>
+#include <QTest>
+
+using namespace brelok;
+using namespace Qt::StringLiterals;
+using platform::testing::ScriptedServices;
+
+class TestEditorBasics : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void parametresComeFromTheSettingsOrTheirDefaults();
+    void toolbarIconsAreDrawn_data();
+    void toolbarIconsAreDrawn();
+    void unknownIconKeyGivesNullIcon();
+};
+
+void TestEditorBasics::parametresComeFromTheSettingsOrTheirDefaults()
+{
+    ScriptedServices services;
+    gsFonction = gsSepArg = gsSautLigne = gsCitation = u"stale"_s;
+    loadParametres(services);
+    QCOMPARE(parametresPanelTexts(), QStringList({u"Fonction = Iif"_s, u"Séparateur = , "_s,
+                                                  u"Saut de ligne =  _"_s, u"Citation = \""_s}));
+
+    services.setStoredSetting(u"Brelok"_s, u"Paramètres"_s, u"Fonction"_s, u"Si"_s);
+    services.setStoredSetting(u"Brelok"_s, u"Paramètres"_s, u"SepArg"_s, u" ; "_s);
+    services.setStoredSetting(u"Brelok"_s, u"Paramètres"_s, u"SautLigne"_s, QString());
+    services.setStoredSetting(u"Brelok"_s, u"Paramètres"_s, u"Citation"_s, u"'"_s);
+    loadParametres(services);
+    QCOMPARE(gsFonction, u"Si"_s);
+    QCOMPARE(gsSepArg, u" ; "_s);
+    QCOMPARE(gsSautLigne, QString()); // stored empty is not missing
+    QCOMPARE(gsCitation, u"'"_s);
+    QCOMPARE(parametresPanelTexts(), QStringList({u"Fonction = Si"_s, u"Séparateur =  ; "_s,
+                                                  u"Saut de ligne = "_s, u"Citation = '"_s}));
+}
+
+void TestEditorBasics::toolbarIconsAreDrawn_data()
+{
+    QTest::addColumn<QString>("key");
+    for (const QString& key : toolbarIconKeys())
+        QTest::newRow(qPrintable(key)) << key;
+}
+
+void TestEditorBasics::toolbarIconsAreDrawn()
+{
+    QFETCH(QString, key);
+    const QIcon icon = toolbarIcon(key);
+    QVERIFY(!icon.isNull());
+    for (int size : {16, 32}) {
+        const QImage image = icon.pixmap(size, size).toImage();
+        QCOMPARE(image.size(), QSize(size, size));
+        int painted = 0;
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x)
+                painted += qAlpha(image.pixel(x, y)) > 0 ? 1 : 0;
+        // Something is drawn, and not just a filled square.
+        QVERIFY2(painted > size * size / 10, qPrintable(QString::number(painted)));
+        QVERIFY2(painted < size * size, qPrintable(QString::number(painted)));
+    }
+}
+
+void TestEditorBasics::unknownIconKeyGivesNullIcon()
+{
+    QCOMPARE(toolbarIconKeys().size(), 15);
+    QVERIFY(toolbarIcon(u"save"_s).isNull()); // keys are case-sensitive
+    QVERIFY(toolbarIcon(u"Nouveau"_s).isNull());
+    QVERIFY(toolbarIcon(QString()).isNull());
+}
+
+QTEST_MAIN(TestEditorBasics)
+#include "tst_editor_basics.moc"

@@ -1,0 +1,418 @@
+#include "ui/baspublics.h"
+#include "ui/frmconfig.h"
+#include "ui/helpviewer.h"
+
+#include <platform/testing/scripted_services.h>
+#include <platform/twips.h>
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace brelok;
+using namespace Qt::StringLiterals;
+using platform::MessageRequest;
+using platform::MsgAnswer;
+using platform::MsgButtons;
+using platform::MsgIcon;
+using platform::testing::ScriptedServices;
+
+namespace {
+
+const QString kApp = u"Brelok"_s;
+const QString kSection = u"Paramètres"_s;
+
+// Scripted services that refuse every write from one key on.
+class RefusingServices : public ScriptedServices
+{
+public:
+    QString refuseFrom;
+
+    platform::WriteResult writeSetting(const QString& app, const QString& section,
+                                       const QString& key, const QString& value) override
+    {
+        if (key == refuseFrom)
+            m_refusing = true;
+        if (m_refusing)
+            return {false, u"Accès refusé"_s};
+        return ScriptedServices::writeSetting(app, section, key, value);
+    }
+
+private:
+    bool m_refusing = false;
+};
+
+// The dialog with its modal loop replaced by a script playing the user; the script must close it.
+class DrivenConfig : public FrmConfig
+{
+public:
+    DrivenConfig(platform::Services& services, PanelWriter writePanel = {})
+        : FrmConfig(services, std::move(writePanel))
+    {}
+
+    std::function<void(DrivenConfig&)> user;
+    bool leftOpen = false;
+
+    QLineEdit* field(const QString& name) const { return findChild<QLineEdit*>(name); }
+    QPushButton* button(const QString& name) const { return findChild<QPushButton*>(name); }
+    void type(const QString& name, const QString& text) const
+    {
+        field(name)->clear();
+        QTest::keyClicks(field(name), text);
+    }
+
+protected:
+    void execModal() override
+    {
+        show();
+        if (user)
+            user(*this);
+        leftOpen = isVisible();
+        hide();
+    }
+};
+
+struct Panel
+{
+    int number;
+    QString text;
+    bool operator==(const Panel&) const = default;
+};
+
+QStringList storedParametres(const ScriptedServices& services)
+{
+    QStringList values;
+    for (const QString& key : {u"Fonction"_s, u"SepArg"_s, u"SautLigne"_s, u"Citation"_s})
+        values.append(services.storedSetting(kApp, kSection, key).value_or(u"<absent>"_s));
+    return values;
+}
+
+QStringList globals()
+{
+    return {gsFonction, gsSepArg, gsSautLigne, gsCitation};
+}
+
+const QStringList kDefaults{u"Iif"_s, u", "_s, u" _"_s, u"\""_s};
+const QStringList kNothingStored{u"<absent>"_s, u"<absent>"_s, u"<absent>"_s, u"<absent>"_s};
+
+} // namespace
+
+class TestFrmConfig : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+
+    void controls_data();
+    void controls();
+    void focusOrder();
+    void typingStopsAtTheLengthLimit_data();
+    void typingStopsAtTheLengthLimit();
+
+    void okChecksInOrder_data();
+    void okChecksInOrder();
+    void cancelStoresNothing_data();
+    void cancelStoresNothing();
+    void refusedWriteKeepsTheDialogOpen_data();
+    void refusedWriteKeepsTheDialogOpen();
+};
+
+void TestFrmConfig::init()
+{
+    gsFonction = kDefaultFonction;
+    gsSepArg = kDefaultSepArg;
+    gsSautLigne = kDefaultSautLigne;
+    gsCitation = kDefaultCitation;
+}
+
+void TestFrmConfig::controls_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("parent");
+    QTest::addColumn<QRect>("twips");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("helpTopic");
+    QTest::addColumn<QString>("toolTip");
+
+    const QString frame = u"Frame1"_s;
+    const QString dialog = u"frmConfig"_s;
+    QTest::newRow("Frame1") << frame << dialog << QRect(120, 120, 4575, 3015) << QString() << 0
+                            << QString();
+    QTest::newRow("lblConfig0") << u"lblConfig0"_s << frame << QRect(480, 660, 1575, 255)
+                                << u"Nom de la fonction :"_s << 20 << QString();
+    QTest::newRow("txtFonction") << u"txtFonction"_s << frame << QRect(2040, 600, 2055, 375)
+                                 << QString() << 20 << QString();
+    QTest::newRow("lblConfig1") << u"lblConfig1"_s << frame << QRect(480, 1140, 2535, 255)
+                                << u"Caractère séparateur d'arguments :"_s << 30 << QString();
+    QTest::newRow("txtSéparateur")
+        << u"txtSéparateur"_s << frame << QRect(3480, 1080, 615, 375) << QString() << 30
+        << u"Cette zone de texte ne peut prendre qu'un caractère et deux espaces au plus"_s;
+    QTest::newRow("lblConfig2") << u"lblConfig2"_s << frame << QRect(480, 1620, 2055, 255)
+                                << u"Caractère de saut de ligne :"_s << 40 << QString();
+    QTest::newRow("txtSaut")
+        << u"txtSaut"_s << frame << QRect(3480, 1560, 615, 375) << QString() << 40
+        << u"Cette zone de texte ne peut prendre que deux caractères dont un espace"_s;
+    QTest::newRow("lblConfig3") << u"lblConfig3"_s << frame << QRect(480, 2100, 2175, 255)
+                                << u"Caractère de citation de texte :"_s << 50 << QString();
+    QTest::newRow("txtCitation") << u"txtCitation"_s << frame << QRect(3480, 2040, 615, 375)
+                                 << QString() << 50
+                                 << u"Cette zone de texte ne peut prendre qu'un caractère"_s;
+    QTest::newRow("cmdOk") << u"cmdOk"_s << dialog << QRect(120, 3360, 2175, 375) << u"Ok"_s << 0
+                           << QString();
+    QTest::newRow("cmdAnnuler") << u"cmdAnnuler"_s << dialog << QRect(2520, 3360, 2175, 375)
+                                << u"Annuler"_s << 0 << QString();
+}
+
+void TestFrmConfig::controls()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, parent);
+    QFETCH(QRect, twips);
+    QFETCH(QString, text);
+    QFETCH(int, helpTopic);
+    QFETCH(QString, toolTip);
+
+    ScriptedServices services;
+    FrmConfig dialog(services);
+    QCOMPARE(dialog.windowTitle(), u"Configuration de Brelok"_s);
+    QCOMPARE(dialog.size(), platform::toPixels(QSize(4830, 3885)));
+    QVERIFY(!dialog.findChild<QPushButton*>(u"cmdOk"_s)->isEnabled());
+
+    auto* control = dialog.findChild<QWidget*>(name);
+    QVERIFY(control != nullptr);
+    QCOMPARE(control->parentWidget()->objectName(), parent);
+    QCOMPARE(control->geometry(), platform::toPixels(twips));
+    if (auto* label = qobject_cast<QLabel*>(control))
+        QCOMPARE(label->text(), text);
+    if (auto* button = qobject_cast<QPushButton*>(control))
+        QCOMPARE(button->text(), text);
+    QCOMPARE(helpContextOf(control), helpTopic);
+    QCOMPARE(control->toolTip(), toolTip);
+}
+
+void TestFrmConfig::focusOrder()
+{
+    ScriptedServices services;
+    FrmConfig dialog(services);
+    QStringList order;
+    QWidget* widget = dialog.findChild<QWidget*>(u"cmdOk"_s);
+    do {
+        if (widget->focusPolicy() & Qt::TabFocus)
+            order.append(widget->objectName());
+        widget = widget->nextInFocusChain();
+    } while (widget->objectName() != u"cmdOk"_s);
+    QCOMPARE(order, QStringList({u"cmdOk"_s, u"cmdAnnuler"_s, u"txtFonction"_s, u"txtCitation"_s,
+                                 u"txtSaut"_s, u"txtSéparateur"_s}));
+}
+
+void TestFrmConfig::typingStopsAtTheLengthLimit_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("kept");
+    QTest::newRow("txtFonction") << u"txtFonction"_s << u"NomTresLong"_s;
+    QTest::newRow("txtSéparateur") << u"txtSéparateur"_s << u" ; "_s;
+    QTest::newRow("txtSaut") << u"txtSaut"_s << u" _"_s;
+    QTest::newRow("txtCitation") << u"txtCitation"_s << u"'"_s;
+}
+
+void TestFrmConfig::typingStopsAtTheLengthLimit()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, kept);
+    ScriptedServices services;
+    DrivenConfig dialog(services);
+    dialog.type(name, kept + u"xyz"_s);
+    const QString expected = name == u"txtFonction"_s ? kept + u"xyz"_s : kept;
+    QCOMPARE(dialog.field(name)->text(), expected);
+    QVERIFY(dialog.button(u"cmdOk"_s)->isEnabled()); // any change enables Ok
+}
+
+void TestFrmConfig::okChecksInOrder_data()
+{
+    QTest::addColumn<QString>("fonction");
+    QTest::addColumn<QString>("separateur");
+    QTest::addColumn<QString>("message"); // empty: accepted
+    QTest::addColumn<QString>("focus");
+
+    const QString noName = u"Le nom de la fonction doit être défini."_s;
+    const QString noSeparator = u"Le séparateur d'arguments doit être défini."_s;
+    const QString notSingle =
+        u"Le séparateur d'arguments doit être un caractère unique, précédé ou "
+        u"non et suivi ou nom d'un espace."_s;
+    QTest::newRow("empty name, before the separator")
+        << QString() << QString() << noName << u"txtFonction"_s;
+    QTest::newRow("empty separator") << u"Si"_s << QString() << noSeparator << u"txtSéparateur"_s;
+    QTest::newRow("two commas") << u"Si"_s << u",,"_s << notSingle << u"txtSéparateur"_s;
+    QTest::newRow("two characters inside spaces")
+        << u"Si"_s << u" ,;"_s << notSingle << u"txtSéparateur"_s;
+    QTest::newRow("comma space") << u"Si"_s << u", "_s << QString() << QString();
+    QTest::newRow("semicolon between spaces") << u"Si"_s << u" ; "_s << QString() << QString();
+    QTest::newRow("single character") << u"Si"_s << u";"_s << QString() << QString();
+    QTest::newRow("spaces only") << u"Si"_s << u"   "_s << QString() << QString();
+}
+
+void TestFrmConfig::okChecksInOrder()
+{
+    QFETCH(QString, fonction);
+    QFETCH(QString, separateur);
+    QFETCH(QString, message);
+    QFETCH(QString, focus);
+    const bool accepted = message.isEmpty();
+
+    ScriptedServices services;
+    if (!accepted)
+        services.answer(MsgAnswer::Ok);
+    QList<Panel> panels;
+    DrivenConfig dialog(services, [&](int panel, const QString& text) {
+        panels.append({panel, text});
+    });
+    bool openAfterOk = false;
+    QString focusAfterOk;
+    QString selectedAfterOk;
+    dialog.user = [&](DrivenConfig& d) {
+        d.type(u"txtFonction"_s, fonction);
+        d.type(u"txtSéparateur"_s, separateur);
+        d.type(u"txtSaut"_s, u"#"_s);
+        d.field(u"txtCitation"_s)->clear(); // not checked: may be empty
+        d.button(u"cmdOk"_s)->click();
+        openAfterOk = d.isVisible();
+        focusAfterOk = d.focusWidget() ? d.focusWidget()->objectName() : QString();
+        if (!accepted)
+            selectedAfterOk = d.field(focus)->selectedText();
+        if (openAfterOk)
+            d.button(u"cmdAnnuler"_s)->click();
+    };
+
+    const bool modified = dialog.ShowConfig();
+    QVERIFY(!dialog.leftOpen);
+    QCOMPARE(services.unscripted().size(), 0);
+    QCOMPARE(modified, accepted);
+    QCOMPARE(openAfterOk, !accepted);
+    if (accepted) {
+        const QStringList values{u"Si"_s, separateur, u"#"_s, QString()};
+        QCOMPARE(services.shown().size(), 0);
+        QCOMPARE(globals(), values);
+        QCOMPARE(storedParametres(services), values);
+        QCOMPARE(panels, QList<Panel>({{1, u"Fonction = Si"_s},
+                                       {2, u"Séparateur = "_s + separateur},
+                                       {3, u"Saut de ligne = #"_s},
+                                       {4, u"Citation = "_s}}));
+    } else {
+        QCOMPARE(services.shown(),
+                 QList<MessageRequest>({{message, MsgButtons::Ok, MsgIcon::Information}}));
+        QCOMPARE(focusAfterOk, focus);
+        QCOMPARE(selectedAfterOk, dialog.field(focus)->text());
+        QCOMPARE(globals(), kDefaults);
+        QCOMPARE(storedParametres(services), kNothingStored);
+        QVERIFY(panels.isEmpty());
+    }
+}
+
+void TestFrmConfig::cancelStoresNothing_data()
+{
+    QTest::addColumn<bool>("closeBox"); // the window's close box rather than Annuler
+    QTest::newRow("Annuler") << false;
+    QTest::newRow("close box") << true;
+}
+
+void TestFrmConfig::cancelStoresNothing()
+{
+    QFETCH(bool, closeBox);
+    ScriptedServices services;
+    QList<Panel> panels;
+    DrivenConfig dialog(services, [&](int panel, const QString& text) {
+        panels.append({panel, text});
+    });
+
+    // A first showing stores new parameters...
+    dialog.user = [](DrivenConfig& d) {
+        d.type(u"txtFonction"_s, u"Si"_s);
+        d.button(u"cmdOk"_s)->click();
+    };
+    QVERIFY(dialog.ShowConfig());
+    const QStringList stored = storedParametres(services);
+    panels.clear();
+
+    // ...the next one, cancelled after edits, reports no change and stores nothing.
+    QStringList shownFields;
+    dialog.user = [&](DrivenConfig& d) {
+        for (const QString& name :
+             {u"txtFonction"_s, u"txtSéparateur"_s, u"txtSaut"_s, u"txtCitation"_s})
+            shownFields.append(d.field(name)->text());
+        d.type(u"txtFonction"_s, u"Autre"_s);
+        d.type(u"txtSéparateur"_s, u";"_s);
+        if (closeBox)
+            d.close();
+        else
+            d.button(u"cmdAnnuler"_s)->click();
+    };
+    QVERIFY(!dialog.ShowConfig());
+    QVERIFY(!dialog.leftOpen);
+    QCOMPARE(shownFields, QStringList({u"Si"_s, u", "_s, u" _"_s, u"\""_s}));
+    QCOMPARE(globals(), QStringList({u"Si"_s, u", "_s, u" _"_s, u"\""_s}));
+    QCOMPARE(storedParametres(services), stored);
+    QVERIFY(panels.isEmpty());
+    QCOMPARE(services.shown().size(), 0);
+}
+
+void TestFrmConfig::refusedWriteKeepsTheDialogOpen_data()
+{
+    QTest::addColumn<QString>("refuseFrom"); // empty: every write refused
+    QTest::addColumn<QString>("description");
+    QTest::addColumn<QStringList>("stored");
+    QTest::newRow("every write refused")
+        << QString() << u"Écriture refusée : Paramètres/Fonction"_s << kNothingStored;
+    QTest::newRow("refused from the third on")
+        << u"SautLigne"_s << u"Accès refusé"_s
+        << QStringList{u"Si"_s, u";"_s, u"<absent>"_s, u"<absent>"_s};
+}
+
+void TestFrmConfig::refusedWriteKeepsTheDialogOpen()
+{
+    QFETCH(QString, refuseFrom);
+    QFETCH(QString, description);
+    QFETCH(QStringList, stored);
+
+    RefusingServices services;
+    services.refuseFrom = refuseFrom;
+    services.setFailWrites(refuseFrom.isEmpty());
+    services.answer(MsgAnswer::Ok);
+    QList<Panel> panels;
+    DrivenConfig dialog(services, [&](int panel, const QString& text) {
+        panels.append({panel, text});
+    });
+    bool openAfterOk = false;
+    bool okEnabledAfterFailure = true;
+    bool okEnabledAfterTyping = false;
+    dialog.user = [&](DrivenConfig& d) {
+        d.type(u"txtFonction"_s, u"Si"_s);
+        d.type(u"txtSéparateur"_s, u";"_s);
+        d.button(u"cmdOk"_s)->click();
+        openAfterOk = d.isVisible();
+        okEnabledAfterFailure = d.button(u"cmdOk"_s)->isEnabled();
+        QTest::keyClick(d.field(u"txtSaut"_s), Qt::Key_Backspace);
+        okEnabledAfterTyping = d.button(u"cmdOk"_s)->isEnabled();
+        d.button(u"cmdAnnuler"_s)->click();
+    };
+
+    QVERIFY(!dialog.ShowConfig());
+    QVERIFY(openAfterOk);
+    QVERIFY(!okEnabledAfterFailure);
+    QVERIFY(okEnabledAfterTyping);
+    QCOMPARE(
+        services.shown(),
+        QList<MessageRequest>(
+            {{u"Survenue d'une erreur pendant la validation des paramètres : \r\n"_s + description,
+              MsgButtons::Ok, MsgIcon::Exclamation, u"Configuration Immediate Iif"_s}}));
+    QCOMPARE(services.unscripted().size(), 0);
+    // The globals were taken before the writes, and stay.
+    QCOMPARE(globals(), QStringList({u"Si"_s, u";"_s, u" _"_s, u"\""_s}));
+    QCOMPARE(storedParametres(services), stored);
+    QVERIFY(panels.isEmpty());
+}
+
+QTEST_MAIN(TestFrmConfig)
+#include "tst_frmconfig.moc"
