@@ -1,13 +1,21 @@
+#include "frmiif.h"
+#include "ui/helpviewer.h"
+
+#include <platform/large_stack.h>
+#include <platform/qt_services.h>
+
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char* argv[])
 {
+    platform::ensureLargeStack(argc, argv);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Brelok"));
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Brelok"));
-    window.resize(682, 444);
+    QApplication::setOrganizationName(QStringLiteral("Brelok"));
+
+    platform::QtServices services;
+    brelok::frmIif window(services);
+    brelok::installHelpHandler(services, &window);
     window.show();
     return QApplication::exec();
 }

@@ -1,0 +1,283 @@
+// The main window: its controls, start-up, activation and closing.
+#include "frmiif.h"
+
+#include "textpane.h"
+#include "ui/baspublics.h"
+#include "ui/toolbaricons.h"
+
+#include <ctliif/ctliif.h>
+#include <platform/picture_box.h>
+#include <platform/services.h>
+#include <platform/twips.h>
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QWindow>
+
+namespace brelok {
+
+namespace {
+constexpr int kPaneTop = 600;
+constexpr int kPanelWidths[] = {2000, 1440, 1440, 1440, 3435};
+
+struct ButtonSpec
+{
+    const char16_t* key;
+    const char16_t* tooltip;
+    const char16_t* image;
+    bool separatorBefore;
+};
+
+// Six groups: New | Validate, Cancel | Cut, Copy, Paste | Arrange | Font, Settings | Help.
+constexpr ButtonSpec kButtons[] = {
+    {u"Nouveau", u"Nouveau", u"New", false},
+    {u"Enregistrer", u"Valider", u"Coche2", true},
+    {u"Annuler", u"Annuler", u"Delete", false},
+    {u"Couper", u"Couper", u"Cut", true},
+    {u"Copier", u"Copier", u"Copy", false},
+    {u"Coller", u"Coller", u"Paste", false},
+    {u"Arrange", u"Réorganiser", u"Reorg", true},
+    {u"Police", u"Police", u"SMALLCAP", true},
+    {u"Configuration", u"Configuration", u"Properties", false},
+    {u"Aide Qu'est ce que c'est", u"Aide Qu'est ce que c'est", u"Help What's This", true},
+    {u"Aide", u"Aide", u"HLP", false},
+};
+
+double toNumber(const QString& text, double fallback)
+{
+    bool ok = false;
+    const double value = text.trimmed().toDouble(&ok);
+    return ok ? value : fallback;
+}
+
+bool toBoolean(const QString& text, bool fallback)
+{
+    const QString t = text.trimmed();
+    if (t.compare(u"True", Qt::CaseInsensitive) == 0 || t.compare(u"Vrai", Qt::CaseInsensitive) == 0)
+        return true;
+    if (t.compare(u"False", Qt::CaseInsensitive) == 0 || t.compare(u"Faux", Qt::CaseInsensitive) == 0)
+        return false;
+    bool ok = false;
+    const int n = t.toInt(&ok);
+    return ok ? n != 0 : fallback;
+}
+
+QString booleanText(bool value) { return value ? QStringLiteral("True") : QStringLiteral("False"); }
+} // namespace
+
+frmIif::frmIif(platform::Services& services, QWidget* parent)
+    : platform::Form(services, QStringLiteral("frmIif"), parent)
+{
+    setWindowTitle(QStringLiteral("Brelok"));
+    setAcceptDrops(true);
+    buildControls();
+    buildToolbar();
+    buildMenu();
+    restoreSettings();
+}
+
+frmIif::~frmIif() = default;
+
+void frmIif::buildControls()
+{
+    m_rtfMain = new TextPane(this);
+    m_rtfMain->setObjectName(QStringLiteral("rtfMain"));
+    setTwipsGeometry(m_rtfMain, QRect(120, kPaneTop, 9855, 975));
+
+    m_lblRedim = new QLabel(this);
+    m_lblRedim->setObjectName(QStringLiteral("lblRedim"));
+    m_lblRedim->setCursor(Qt::SizeVerCursor);
+    setTwipsGeometry(m_lblRedim, QRect(0, 1560, 20000, 135));
+    m_lblRedim->installEventFilter(this);
+
+    m_picContain = new QWidget(this);
+    m_picContain->setObjectName(QStringLiteral("picContain"));
+    setTwipsGeometry(m_picContain, QRect(120, 1680, 9855, 4455));
+
+    m_picIntern = new platform::PictureBox(m_picContain);
+    m_picIntern->setObjectName(QStringLiteral("picIntern"));
+    m_picIntern->setAcceptDrops(true);
+    m_picIntern->installEventFilter(this);
+    setTwipsGeometry(m_picIntern, QRect(0, 0, 5415, 2895));
+
+    m_scrHIif = new QScrollBar(Qt::Horizontal, m_picContain);
+    m_scrHIif->setObjectName(QStringLiteral("scrHIif"));
+    setTwipsGeometry(m_scrHIif, QRect(840, 1800, 3735, 255));
+    m_scrVIif = new QScrollBar(Qt::Vertical, m_picContain);
+    m_scrVIif->setObjectName(QStringLiteral("scrVIif"));
+    setTwipsGeometry(m_scrVIif, QRect(5400, 0, 255, 3975));
+    m_picAngle = new QWidget(m_picContain);
+    m_picAngle->setObjectName(QStringLiteral("picAngle"));
+    m_picAngle->setAutoFillBackground(true);
+    setTwipsGeometry(m_picAngle, QRect(2640, 600, 255, 255));
+
+    m_staIif = new QStatusBar(this);
+    m_staIif->setObjectName(QStringLiteral("staIif"));
+    m_staIif->setSizeGripEnabled(false);
+    for (int i = 0; i < 5; ++i) {
+        auto* panel = new QLabel(m_staIif);
+        panel->setObjectName(QStringLiteral("staIifPanel%1").arg(i + 1));
+        panel->setMinimumWidth(platform::toPixels(i == 4 ? 1440 : kPanelWidths[i]));
+        panel->resize(platform::toPixels(kPanelWidths[i]), panel->height());
+        m_staIif->addWidget(panel, i == 4 ? 1 : 0);
+        m_panels << panel;
+    }
+
+    for (QWidget* w : {static_cast<QWidget*>(m_rtfMain), static_cast<QWidget*>(m_lblRedim),
+                       m_picContain, static_cast<QWidget*>(m_picIntern),
+                       static_cast<QWidget*>(m_scrHIif), static_cast<QWidget*>(m_scrVIif),
+                       m_picAngle, static_cast<QWidget*>(m_staIif)})
+        controls().adopt(w);
+
+    m_rtfMain->onKey = [this](int key) { return onPaneKey(key); };
+    m_rtfMain->onClickOrFocus = [this] { updatePasteButton(); };
+    m_rtfMain->onRightRelease = [this](QPoint pos) { showPaneMenu(pos); };
+    m_rtfMain->onControlDrop = [this](const QString& name, QPoint pos) {
+        dropControl(m_rtfMain, name, pos);
+    };
+    connect(m_rtfMain, &QPlainTextEdit::textChanged, this, &frmIif::onPaneTextChanged);
+    connect(m_rtfMain, &QPlainTextEdit::selectionChanged, this, &frmIif::onPaneSelectionChanged);
+    connect(m_scrHIif, &QScrollBar::valueChanged, this, &frmIif::onScroll);
+    connect(m_scrVIif, &QScrollBar::valueChanged, this, &frmIif::onScroll);
+}
+
+void frmIif::buildToolbar()
+{
+    m_toolbar = new QToolBar(this);
+    m_toolbar->setObjectName(QStringLiteral("Toolbar1"));
+    m_toolbar->setIconSize(QSize(16, 16));
+    m_toolbar->setMovable(false);
+    for (const ButtonSpec& spec : kButtons) {
+        if (spec.separatorBefore)
+            m_toolbar->addSeparator();
+        const QString key = QString::fromUtf16(spec.key);
+        QAction* action = m_toolbar->addAction(toolbarIcon(QString::fromUtf16(spec.image)), key);
+        action->setObjectName(key);
+        action->setToolTip(QString::fromUtf16(spec.tooltip));
+        connect(action, &QAction::triggered, this, [this, key] { onButtonClick(key); });
+        m_buttons.insert(key, action);
+    }
+}
+
+QAction* frmIif::button(const QString& key) const { return m_buttons.value(key); }
+
+QString frmIif::panelText(int panel) const { return m_panels.value(panel - 1)->text(); }
+
+void frmIif::setPanelText(int panel, const QString& text)
+{
+    if (QLabel* label = m_panels.value(panel - 1))
+        label->setText(text);
+}
+
+// Placement, pane height, pane font and the text parameters, each falling back
+// to its default when missing or unreadable.
+void frmIif::restoreSettings()
+{
+    m_helpFile = QCoreApplication::applicationDirPath() + QStringLiteral("/Brelok.hlp");
+    platform::Services& s = services();
+    const auto number = [&s](const Setting& setting) {
+        return toNumber(readSetting(s, setting), setting.defaultValue.toDouble());
+    };
+    const QRect placement(platform::toPixels(int(number(kStartLeft))),
+                          platform::toPixels(int(number(kStartTop))),
+                          platform::toPixels(int(number(kStartWidth))),
+                          platform::toPixels(int(number(kStartHeight))));
+    move(placement.topLeft());
+    resize(placement.size());
+    const int state = int(number(kStartWindowState));
+    if (state == 1)
+        setWindowState(Qt::WindowMinimized);
+    else if (state == 2)
+        setWindowState(Qt::WindowMaximized);
+
+    PlaceLimite(kPaneTop + number(kStartEditHeight));
+
+    QFont font = m_rtfMain->font();
+    font.setFamilies({readSetting(s, kFontName), QStringLiteral("DejaVu Sans"),
+                      QStringLiteral("Sans Serif")});
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSizeF(qMax(1.0, number(kFontSize)));
+    font.setBold(toBoolean(readSetting(s, kFontBold), false));
+    font.setItalic(toBoolean(readSetting(s, kFontItalic), false));
+    m_rtfMain->setFont(font);
+
+    loadParametres(s);
+    const QStringList panels = parametresPanelTexts();
+    for (int i = 0; i < 4; ++i)
+        setPanelText(i + 1, panels.value(i));
+    setPanelText(5, kStartupHint);
+}
+
+// A failing write is skipped: the close goes on.
+void frmIif::saveSettings()
+{
+    platform::Services& s = services();
+    const auto write = [&s](const Setting& setting, const QString& value) {
+        std::ignore = writeSetting(s, setting, value);
+    };
+    const int state = (windowState() & Qt::WindowMinimized)   ? 1
+                      : (windowState() & Qt::WindowMaximized) ? 2
+                                                              : 0;
+    write(kStartWindowState, QString::number(state));
+    if (state == 0) {
+        const QRect g = geometry();
+        write(kStartLeft, QString::number(float(platform::toTwips(g.x()))));
+        write(kStartTop, QString::number(float(platform::toTwips(g.y()))));
+        write(kStartWidth, QString::number(float(platform::toTwips(g.width()))));
+        write(kStartHeight, QString::number(float(platform::toTwips(g.height()))));
+    }
+    write(kStartEditHeight, QString::number(double(float(twipsGeometry(m_rtfMain).height()))));
+    const QFont font = m_rtfMain->font();
+    write(kFontName, font.families().value(0, font.family()));
+    write(kFontSize, QString::number(std::round(font.pointSizeF() * 10000) / 10000));
+    write(kFontBold, booleanText(font.bold()));
+    write(kFontItalic, booleanText(font.italic()));
+}
+
+void frmIif::changeEvent(QEvent* event)
+{
+    platform::Form::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        updatePasteButton();
+}
+
+void frmIif::closeEvent(QCloseEvent* event)
+{
+    if (m_master) {
+        const platform::MessageRequest question{
+            QStringLiteral("Vous allez quitter l'éditeur sans récupérer le texte de "
+                           "l'arborescence. ") +
+                QStringLiteral("Continer ?"),
+            platform::MsgButtons::YesNo, platform::MsgIcon::Question,
+            QStringLiteral("Editeur Immmediate If")};
+        if (services().messageBox(question) == platform::MsgAnswer::No) {
+            event->ignore();
+            return;
+        }
+        try {
+            m_master->RemoveAll();
+        } catch (const std::exception&) {
+        }
+        m_master = nullptr;
+    }
+    saveSettings();
+    event->accept();
+}
+
+QRect frmIif::twipsGeometry(const QWidget* widget)
+{
+    return platform::toTwips(widget->geometry());
+}
+
+void frmIif::setTwipsGeometry(QWidget* widget, const QRect& twips)
+{
+    widget->setGeometry(platform::toPixels(twips));
+}
+
+} // namespace brelok

@@ -1,0 +1,144 @@
+#pragma once
+
+#include <ctliif/ctliif.h>
+#include <platform/form.h>
+
+#include <QPointer>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QScrollBar;
+class QStatusBar;
+class QToolBar;
+
+namespace platform {
+class PictureBox;
+}
+
+namespace brelok {
+
+class TextPane;
+
+// State of the text pane.
+enum EEtat : qint32 {
+    EtatVide = 0,    // the pane is empty
+    EtatSaisie = 1,  // text typed or pasted; no tree built from it
+    EtatArbre = 2,   // a tree exists and the pane shows its text (read-only)
+    EtatEdition = 3, // the pane holds the text of one part being edited
+};
+
+// The main window: the text pane above, the tree of nodes below, the toolbar
+// and the status bar. Geometry is kept in twips and converted at the widgets.
+class frmIif : public platform::Form
+{
+    Q_OBJECT
+
+public:
+    explicit frmIif(platform::Services& services, QWidget* parent = nullptr);
+    ~frmIif() override;
+
+    // --- what the tests and the commands look at ------------------------------------
+    EEtat meEtat() const { return m_etat; }
+    morvane::CtlIif* miifMaster() const { return m_master; }
+    TextPane* rtfMain() const { return m_rtfMain; }
+    platform::PictureBox* picIntern() const { return m_picIntern; }
+    QWidget* picContain() const { return m_picContain; }
+    QWidget* picAngle() const { return m_picAngle; }
+    QLabel* lblRedim() const { return m_lblRedim; }
+    QScrollBar* scrHIif() const { return m_scrHIif; }
+    QScrollBar* scrVIif() const { return m_scrVIif; }
+    QToolBar* toolbar() const { return m_toolbar; }
+    QAction* button(const QString& key) const;
+    QString panelText(int panel) const; // 1 to 5
+    void setPanelText(int panel, const QString& text);
+    QMenu* mnuContextuel() const { return m_menu; }
+    QString helpFile() const { return m_helpFile; }
+
+    // Geometry of a child widget in twips (window coordinates for the window's
+    // own children, viewport coordinates for the tree area's).
+    static QRect twipsGeometry(const QWidget* widget);
+
+    // --- operations -------------------------------------------------------------------------
+    void CreeArborescence(const QString& texte);
+    void PlaceLimite(double y);
+    void relayout();
+    // Runs a toolbar command as a click on its button would.
+    void runCommand(const QString& key);
+    // A window control (a node or the splitter) dropped at `pixels`, in the coordinates of `target`.
+    void dropControl(QWidget* target, const QString& controlName, QPoint pixels);
+
+protected:
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void buildControls();
+    void buildToolbar();
+    void buildMenu();
+    void restoreSettings();
+    void saveSettings();
+
+    // text pane and tree
+    void onPaneTextChanged();
+    bool onPaneKey(int key);
+    void onPaneSelectionChanged();
+    void updatePasteButton();
+    void onEdit(const QString& controlId, const QString& texte);
+    void onAreaChange();
+    void onControlRemoved(bool last);
+    void onControlAdded(const QString& controlId);
+    void onBeginDrag(const QString& controlId);
+    void onTextChanged(const QString& newText);
+    void setPaneText(const QString& text);
+    void dropTree();
+
+    // commands
+    void onButtonClick(const QString& key);
+    void dispatchCommand(const QString& key);
+    void commandCopier();
+    void commandSupprimer();
+    void commandCouper();
+    void commandColler();
+    void commandNouveau();
+    void commandEnregistrer();
+    void commandAnnuler();
+    void commandArrange();
+    void commandPolice();
+    void commandConfiguration();
+    void commandWhatsThis();
+    void commandAide();
+    void showPaneMenu(QPoint globalPos);
+    void onSurfaceClick();
+    void applyEditedText();
+
+    // layout
+    void placeScrollBars();
+    void onScroll();
+    void setTwipsGeometry(QWidget* widget, const QRect& twips);
+
+    EEtat m_etat = EtatVide;
+    QPointer<morvane::CtlIif> m_master;
+    QString m_helpFile;
+
+    QToolBar* m_toolbar = nullptr;
+    TextPane* m_rtfMain = nullptr;
+    QLabel* m_lblRedim = nullptr;
+    QWidget* m_picContain = nullptr;
+    platform::PictureBox* m_picIntern = nullptr;
+    QScrollBar* m_scrHIif = nullptr;
+    QScrollBar* m_scrVIif = nullptr;
+    QWidget* m_picAngle = nullptr;
+    QStatusBar* m_staIif = nullptr;
+    QList<QLabel*> m_panels;
+    QMenu* m_menu = nullptr;
+    QHash<QString, QAction*> m_buttons;
+    bool m_laidOut = false;
+};
+
+} // namespace brelok

@@ -1,0 +1,365 @@
+// The main window's commands: toolbar, the pane's popup menu, drops on the tree
+// area and the click on its empty surface.
+#include "frmiif.h"
+
+#include "textpane.h"
+#include "ui/baspublics.h"
+#include "ui/frmconfig.h"
+#include "ui/helpviewer.h"
+
+#include <ctliif/ctliif.h>
+#include <parenthesis/error.h>
+#include <platform/control_collection.h>
+#include <platform/control_drag.h>
+#include <platform/picture_box.h>
+#include <platform/services.h>
+#include <platform/twips.h>
+
+#include <QAction>
+#include <QDropEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QWhatsThis>
+
+namespace brelok {
+
+namespace {
+const QString kCrLf = QStringLiteral("\r\n");
+const QString kAppTitle = QStringLiteral("Brelok");
+constexpr int kHelpDefaultTopic = 70;
+} // namespace
+
+void frmIif::buildMenu()
+{
+    m_menu = new QMenu(QStringLiteral("Contextuel"), this);
+    m_menu->setObjectName(QStringLiteral("mnuContextuel"));
+    const auto add = [this](const QString& name, const QString& caption, auto handler) {
+        QAction* action = m_menu->addAction(caption);
+        action->setObjectName(name);
+        connect(action, &QAction::triggered, this, handler);
+        return action;
+    };
+    add(QStringLiteral("mnuContextuelValider"), QStringLiteral("Valider"),
+        [this] { runCommand(QStringLiteral("Enregistrer")); });
+    add(QStringLiteral("mnuContextuelAnnuler"), QStringLiteral("Annuler"),
+        [this] { runCommand(QStringLiteral("Annuler")); });
+    m_menu->addSeparator();
+    add(QStringLiteral("mnuContextuelCouper"), QStringLiteral("Couper"), [this] { commandCouper(); });
+    add(QStringLiteral("mnuContextuelCopier"), QStringLiteral("Copier"), [this] { commandCopier(); });
+    add(QStringLiteral("mnuContextuelColler"), QStringLiteral("Coller"), [this] { commandColler(); });
+    add(QStringLiteral("mnuContextuelSupprimer"), QStringLiteral("Supprimer"),
+        [this] { commandSupprimer(); });
+}
+
+void frmIif::showPaneMenu(QPoint globalPos)
+{
+    const auto item = [this](const char16_t* name) {
+        return m_menu->findChild<QAction*>(QString::fromUtf16(name));
+    };
+    const bool selection = m_rtfMain->selectionLength() != 0;
+    const bool text = !m_rtfMain->toPlainText().isEmpty();
+    item(u"mnuContextuelColler")->setEnabled(!services().clipboardText().isEmpty());
+    item(u"mnuContextuelCopier")->setEnabled(selection);
+    item(u"mnuContextuelSupprimer")->setEnabled(selection);
+    item(u"mnuContextuelValider")->setEnabled(text);
+    item(u"mnuContextuelAnnuler")->setEnabled(text);
+    m_menu->popup(globalPos);
+}
+
+void frmIif::runCommand(const QString& key)
+{
+    if (QAction* action = button(key))
+        action->trigger();
+}
+
+// Every command runs under one handler: a failure ends the command and is shown.
+void frmIif::onButtonClick(const QString& key)
+{
+    try {
+        dispatchCommand(key);
+    } catch (const tavrin::Error& error) {
+        services().messageBox({error.description(), platform::MsgButtons::Ok,
+                               platform::MsgIcon::None, kAppTitle});
+    } catch (const std::exception& error) {
+        services().messageBox({QString::fromLocal8Bit(error.what()), platform::MsgButtons::Ok,
+                               platform::MsgIcon::None, kAppTitle});
+    }
+}
+
+void frmIif::dispatchCommand(const QString& key)
+{
+    if (key == u"Coller")
+        commandColler();
+    else if (key == u"Copier")
+        commandCopier();
+    else if (key == u"Couper")
+        commandCouper();
+    else if (key == u"Configuration")
+        commandConfiguration();
+    else if (key == u"Police")
+        commandPolice();
+    else if (key == u"Aide Qu'est ce que c'est")
+        commandWhatsThis();
+    else if (key == u"Aide")
+        commandAide();
+    else if (key == u"Arrange")
+        commandArrange();
+    else if (key == u"Annuler")
+        commandAnnuler();
+    else if (key == u"Nouveau")
+        commandNouveau();
+    else if (key == u"Enregistrer")
+        commandEnregistrer();
+}
+
+// --- Clipboard commands on the pane, in every state ---------------------------------------
+
+void frmIif::commandCopier()
+{
+    const QString text = m_rtfMain->toPlainText();
+    services().clearClipboard();
+    services().setClipboardText(text.mid(m_rtfMain->selectionStart(), m_rtfMain->selectionLength()));
+    button(QStringLiteral("Coller"))->setEnabled(true);
+}
+
+void frmIif::commandSupprimer()
+{
+    const QString text = m_rtfMain->toPlainText();
+    const int start = m_rtfMain->selectionStart();
+    const int length = m_rtfMain->selectionLength();
+    setPaneText(text.left(start) + text.right(text.size() - start - length));
+    m_rtfMain->setSelection(start, 0);
+}
+
+void frmIif::commandCouper()
+{
+    commandCopier();
+    commandSupprimer();
+    button(QStringLiteral("Coller"))->setEnabled(true);
+}
+
+void frmIif::commandColler()
+{
+    const QString text = m_rtfMain->toPlainText();
+    const int start = m_rtfMain->selectionStart();
+    const int length = m_rtfMain->selectionLength();
+    setPaneText(text.left(start) + services().clipboardText() +
+                text.right(text.size() - start - length));
+}
+
+// --- Tree commands ----------------------------------------------------------------------------
+
+void frmIif::commandNouveau()
+{
+    const QString templateText = gsFonction + QStringLiteral("(Condition") + gsSepArg +
+                                 QStringLiteral("Valeur si vrai") + gsSepArg +
+                                 QStringLiteral("Valeur si faux)");
+    if (m_etat == EtatVide) {
+        CreeArborescence(templateText);
+        return;
+    }
+    const QString sentence =
+        m_master ? QStringLiteral("L'arborescence et le texte existants seront remplacés par ceux "
+                                  "du nouveau contrôle.")
+                 : QStringLiteral("Le texte existant sera remplacé par celui du nouveau contrôle.");
+    if (services().messageBox({sentence + kCrLf + QStringLiteral("Continuer ?"),
+                               platform::MsgButtons::YesNo, platform::MsgIcon::Information,
+                               kAppTitle}) == platform::MsgAnswer::No)
+        return;
+    if (m_master)
+        dropTree();
+    CreeArborescence(templateText);
+}
+
+void frmIif::commandEnregistrer()
+{
+    switch (m_etat) {
+    case EtatVide:
+        m_rtfMain->setEnabled(true);
+        updatePasteButton();
+        break;
+    case EtatSaisie:
+        CreeArborescence(m_rtfMain->toPlainText());
+        break;
+    case EtatArbre:
+        dropTree();
+        m_rtfMain->setEnabled(true);
+        updatePasteButton();
+        m_rtfMain->setSelection(0, m_rtfMain->toPlainText().size());
+        m_rtfMain->setFocus();
+        m_etat = EtatSaisie;
+        break;
+    case EtatEdition:
+        if (m_master)
+            applyEditedText();
+        break;
+    }
+}
+
+// Drops the edit without asking; the master sends the tree's text back to the pane.
+void frmIif::commandAnnuler()
+{
+    if (!m_master) {
+        services().beep();
+        return;
+    }
+    m_master->setCtlIsDirty(false);
+    m_master->DeselectAll();
+}
+
+void frmIif::commandArrange()
+{
+    if (!m_master) {
+        services().beep();
+        return;
+    }
+    m_master->Arrange();
+}
+
+// Cancelling the dialog changes nothing and shows nothing.
+void frmIif::commandPolice()
+{
+    const QFont current = m_rtfMain->font();
+    const platform::FontSpec initial{current.families().value(0, current.family()),
+                                     current.pointSizeF(), current.bold(), current.italic()};
+    const std::optional<platform::FontSpec> chosen = services().chooseFont(initial);
+    if (!chosen)
+        return;
+    QFont font = current;
+    font.setFamilies({chosen->family, QStringLiteral("DejaVu Sans")});
+    font.setPointSizeF(chosen->pointSize);
+    font.setBold(chosen->bold);
+    font.setItalic(chosen->italic);
+    m_rtfMain->setFont(font);
+}
+
+void frmIif::commandConfiguration()
+{
+    FrmConfig dialog(services(), [this](int panel, const QString& text) { setPanelText(panel, text); },
+                     this);
+    if (dialog.ShowConfig() && m_master) {
+        services().messageBox({QStringLiteral("Les changements de paramètres ") +
+                                   QStringLiteral("ne prendront effet qu'à la création de la "
+                                                  "prochaine arborescence."),
+                               platform::MsgButtons::Ok, platform::MsgIcon::Information,
+                               QStringLiteral("Configuration Immediate If")});
+    }
+}
+
+void frmIif::commandWhatsThis() { QWhatsThis::enterWhatsThisMode(); }
+
+void frmIif::commandAide() { services().showHelp(m_helpFile, kHelpDefaultTopic); }
+
+// --- Drops and clicks on the tree area ----------------------------------------------------------
+
+void frmIif::dropControl(QWidget* target, const QString& controlName, QPoint pixels)
+{
+    QWidget* dragged = controls().find(controlName);
+    if (!dragged)
+        return;
+    const QPoint at = platform::toTwips(pixels);
+    auto* node = qobject_cast<morvane::CtlIif*>(dragged);
+    if (target == m_rtfMain) {
+        // Whatever was dragged, a drop on the pane moves the boundary.
+        PlaceLimite(twipsGeometry(m_rtfMain).top() + at.y());
+        return;
+    }
+    if (target == m_picIntern) {
+        if (node) {
+            node->Move(at.x() - node->CurX(), at.y() - node->CurY());
+            m_picIntern->clearDrawing();
+            relayout();
+            if (m_master)
+                m_master->Reline();
+        } else if (dragged == m_lblRedim) {
+            PlaceLimite(twipsGeometry(m_picContain).top() + at.y() - m_scrVIif->value());
+        }
+        return;
+    }
+    if (target == this) {
+        if (node) {
+            // Window coordinates, taken as they are in the surface's coordinates.
+            node->Move(at.x() - node->CurX(), at.y() - node->CurY());
+            m_picIntern->clearDrawing();
+            if (m_master)
+                m_master->Reline();
+        } else if (dragged == m_lblRedim) {
+            PlaceLimite(at.y());
+        }
+    }
+}
+
+void frmIif::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (platform::decodeControlDrag(event->mimeData()))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void frmIif::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (platform::decodeControlDrag(event->mimeData()))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void frmIif::dropEvent(QDropEvent* event)
+{
+    const auto drag = platform::decodeControlDrag(event->mimeData());
+    if (!drag) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    dropControl(this, drag->controlName, event->position().toPoint());
+}
+
+// Pressing the splitter starts its drag; the tree surface takes drops and clicks.
+bool frmIif::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_lblRedim && event->type() == QEvent::MouseButtonPress) {
+        services().startDrag(m_lblRedim, static_cast<QMouseEvent*>(event)->position().toPoint());
+        return true;
+    }
+    if (watched == m_picIntern) {
+        switch (event->type()) {
+        case QEvent::DragEnter:
+        case QEvent::DragMove: {
+            auto* drag = static_cast<QDragMoveEvent*>(event);
+            if (platform::decodeControlDrag(drag->mimeData()))
+                drag->acceptProposedAction();
+            return true;
+        }
+        case QEvent::Drop: {
+            auto* drop = static_cast<QDropEvent*>(event);
+            if (const auto drag = platform::decodeControlDrag(drop->mimeData())) {
+                drop->acceptProposedAction();
+                dropControl(m_picIntern, drag->controlName, drop->position().toPoint());
+            }
+            return true;
+        }
+        case QEvent::MouseButtonRelease:
+            onSurfaceClick();
+            return false;
+        default:
+            break;
+        }
+    }
+    return platform::Form::eventFilter(watched, event);
+}
+
+// A click on the empty surface: default status, and the selection (and any edit) dropped.
+void frmIif::onSurfaceClick()
+{
+    if (!m_master)
+        return;
+    m_master->DefaultStatus();
+    m_master->DeselectAll();
+}
+
+} // namespace brelok

@@ -1,0 +1,157 @@
+// Window layout: the text pane, the splitter, the scrolled tree area.
+#include "frmiif.h"
+
+#include "textpane.h"
+
+#include <ctliif/ctliif.h>
+#include <platform/picture_box.h>
+#include <platform/services.h>
+#include <platform/twips.h>
+
+#include <QLabel>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QToolBar>
+
+namespace brelok {
+
+namespace {
+constexpr int kToolbarHeight = 420;
+constexpr int kStatusHeight = 375;
+constexpr int kSideMargins = 240;
+constexpr int kWrapInset = 250;
+constexpr int kSplitterGap = 105;
+constexpr int kBottomMargin = 120;
+
+int toTwips(int pixels) { return platform::toTwips(pixels); }
+} // namespace
+
+void frmIif::resizeEvent(QResizeEvent* event)
+{
+    platform::Form::resizeEvent(event);
+    relayout();
+}
+
+// Runs on every resize and whenever the tree's extent changes. A statement that
+// would give a negative size is skipped and the rest still runs. Sizes are kept
+// in twips and set on the widgets in pixels.
+void frmIif::relayout()
+{
+    const int w = toTwips(width());
+    const int h = toTwips(height());
+    const auto setSize = [](QWidget* widget, int widthTwips, int heightTwips) {
+        if (widthTwips >= 0)
+            widget->resize(platform::toPixels(widthTwips), widget->height());
+        if (heightTwips >= 0)
+            widget->resize(widget->width(), platform::toPixels(heightTwips));
+    };
+
+    m_toolbar->setGeometry(0, 0, width(), platform::toPixels(kToolbarHeight));
+    m_staIif->setGeometry(0, height() - platform::toPixels(kStatusHeight), width(),
+                          platform::toPixels(kStatusHeight));
+
+    // 1. Splitter: three window widths wide, starting one to the left.
+    m_lblRedim->setGeometry(platform::toPixels(-w), m_lblRedim->y(), platform::toPixels(3 * w),
+                            m_lblRedim->height());
+    // 2. Viewport.
+    const QRect container = twipsGeometry(m_picContain);
+    setSize(m_picContain, w - kSideMargins, h - container.top() - kStatusHeight - kBottomMargin);
+    const int cw = toTwips(m_picContain->width());
+    const int ch = toTwips(m_picContain->height());
+    // 3. Drawing surface: the tree's extent, at least the viewport.
+    if (m_master) {
+        qint32 x = 0;
+        qint32 y = 0;
+        try {
+            m_master->GetMaxSize(x, y);
+        } catch (const std::exception&) {
+        }
+        setSize(m_picIntern, qMax(x, cw), qMax(y, ch));
+    } else {
+        setSize(m_picIntern, cw, ch);
+    }
+    // 4. Pane, wrapping its text short of its width.
+    setSize(m_rtfMain, w - kSideMargins, -1);
+    m_rtfMain->setWrapInset(platform::toPixels(kWrapInset));
+
+    placeScrollBars();
+    if (m_master) {
+        try {
+            m_master->Reline();
+        } catch (const std::exception&) {
+        }
+    }
+    m_laidOut = true;
+}
+
+// A bar that is not needed moves just outside the viewport, never hidden. The
+// ranges follow the surface without any 16-bit limit, so every node of a tree of
+// any size can be scrolled to.
+void frmIif::placeScrollBars()
+{
+    const int cw = toTwips(m_picContain->width());
+    const int ch = toTwips(m_picContain->height());
+    const int sw = toTwips(m_picIntern->width());
+    const int sh = toTwips(m_picIntern->height());
+    const int barH = toTwips(m_scrHIif->height());
+    const int barW = toTwips(m_scrVIif->width());
+
+    int hTop = 0;
+    int vLeft = 0;
+    int hWidth = toTwips(m_scrHIif->width());
+    int vHeight = toTwips(m_scrVIif->height());
+    const bool horizontal = sw > cw;
+    const bool vertical = sh > ch;
+    hTop = horizontal ? ch - barH : ch + barH;
+    vLeft = vertical ? cw - barW : cw + barW;
+    if (horizontal && vertical) {
+        hWidth = cw - barW;
+        vHeight = ch - barH;
+    } else if (vertical) {
+        vHeight = ch;
+    } else if (horizontal) {
+        hWidth = cw;
+    }
+    setTwipsGeometry(m_scrHIif, QRect(0, hTop, qMax(0, hWidth), barH));
+    setTwipsGeometry(m_scrVIif, QRect(vLeft, 0, barW, qMax(0, vHeight)));
+    setTwipsGeometry(m_picAngle, QRect(vLeft, hTop, barW, barH));
+    m_picAngle->raise();
+
+    const int hMax = sw - vLeft;
+    const int vMax = sh - hTop;
+    m_scrHIif->setRange(0, qMax(0, hMax));
+    m_scrVIif->setRange(0, qMax(0, vMax));
+    m_scrHIif->setSingleStep(std::abs(hMax / 16) + 1);
+    m_scrHIif->setPageStep(std::abs(hMax / 4) + 1);
+    m_scrVIif->setSingleStep(std::abs(vMax / 16) + 1);
+    m_scrVIif->setPageStep(std::abs(vMax / 4) + 1);
+    m_scrHIif->raise();
+    m_scrVIif->raise();
+}
+
+// The surface follows the scroll values; the nodes and their lines move with it.
+void frmIif::onScroll()
+{
+    m_picIntern->move(platform::toPixels(-m_scrHIif->value()),
+                      platform::toPixels(-m_scrVIif->value()));
+}
+
+// Moves the boundary between the pane and the tree area to `y` (twips, window
+// coordinates). A boundary above the pane's top is taken as the pane's top.
+void frmIif::PlaceLimite(double y)
+{
+    const int paneTop = twipsGeometry(m_rtfMain).top();
+    const int limit = qMax(paneTop, int(std::lround(y)));
+    const int w = toTwips(width());
+    const int h = toTwips(height());
+    m_rtfMain->resize(m_rtfMain->width(), platform::toPixels(limit - paneTop));
+    m_lblRedim->move(platform::toPixels(-w), platform::toPixels(limit));
+    m_picContain->move(m_picContain->x(), platform::toPixels(limit + kSplitterGap));
+    const int viewportHeight = h - (limit + kSplitterGap) - kBottomMargin;
+    if (viewportHeight >= 0)
+        m_picContain->resize(m_picContain->width(), platform::toPixels(viewportHeight));
+    relayout();
+}
+
+} // namespace brelok

@@ -1,0 +1,201 @@
+// Keeping the text pane and the tree in step.
+#include "frmiif.h"
+
+#include "textpane.h"
+#include "ui/baspublics.h"
+
+#include <ctliif/ctliif.h>
+#include <parenthesis/parenthexte.h>
+#include <platform/control_collection.h>
+#include <platform/picture_box.h>
+#include <platform/services.h>
+#include <platform/twips.h>
+
+#include <QAction>
+#include <QLabel>
+
+namespace brelok {
+
+namespace {
+// The pane holds plain lines; the tree reads line breaks as carriage return and line feed.
+QString withCrLf(QString text)
+{
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return text.replace(u'\n', QStringLiteral("\r\n"));
+}
+} // namespace
+
+void frmIif::CreeArborescence(const QString& texte)
+{
+    auto* master = qobject_cast<morvane::CtlIif*>(
+        controls().add(QStringLiteral("Morvane.CtlIif"), QStringLiteral("iifMaster"), m_picIntern));
+    if (!master)
+        throw tavrin::Error(tavrin::Error::kInvalidCall,
+                            QStringLiteral("Impossible de créer le contrôle « iifMaster »."));
+    m_master = master;
+    connect(master, &morvane::CtlIif::Edit, this, &frmIif::onEdit);
+    connect(master, &morvane::CtlIif::AreaChange, this, &frmIif::onAreaChange);
+    connect(master, &morvane::CtlIif::ControlRemoved, this, &frmIif::onControlRemoved);
+    connect(master, &morvane::CtlIif::ControlAdded, this, &frmIif::onControlAdded);
+    connect(master, &morvane::CtlIif::BeginDrag, this, &frmIif::onBeginDrag);
+    connect(master, &morvane::CtlIif::TextChanged, this, &frmIif::onTextChanged);
+    connect(master, &morvane::CtlIif::StatusMessage, this,
+            [this](const QString& text) { setPanelText(5, text); });
+
+    master->setNiveau(1);
+    master->Move(twipsGeometry(m_rtfMain).width() / 3, 1000);
+    master->setVisible(true);
+    master->LetParams(gsFonction, gsSepArg, gsSautLigne, gsCitation);
+    master->setTexte(withCrLf(texte));
+
+    if (m_master) {
+        setPaneText(m_master->ReconsTexte());
+        m_rtfMain->setEnabled(false);
+        button(QStringLiteral("Coller"))->setEnabled(false);
+        m_etat = EtatArbre;
+    } else {
+        m_rtfMain->setEnabled(true);
+        updatePasteButton();
+        m_rtfMain->setSelection(0, m_rtfMain->toPlainText().size());
+        m_rtfMain->setFocus();
+        m_etat = EtatSaisie;
+    }
+}
+
+void frmIif::setPaneText(const QString& text)
+{
+    QString plain = text;
+    plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+    m_rtfMain->setPlainText(plain);
+}
+
+void frmIif::onPaneTextChanged()
+{
+    if (m_rtfMain->toPlainText().isEmpty())
+        m_etat = EtatVide;
+    else if (m_etat == EtatVide)
+        m_etat = EtatSaisie;
+    else if (m_etat == EtatEdition && m_master)
+        m_master->setCtlIsDirty(true);
+}
+
+bool frmIif::onPaneKey(int key)
+{
+    runCommand(key == Qt::Key_Escape ? QStringLiteral("Annuler") : QStringLiteral("Enregistrer"));
+    return true;
+}
+
+void frmIif::onPaneSelectionChanged()
+{
+    const bool selected = m_rtfMain->selectionLength() > 0;
+    button(QStringLiteral("Couper"))->setEnabled(selected);
+    button(QStringLiteral("Copier"))->setEnabled(selected);
+}
+
+void frmIif::updatePasteButton()
+{
+    button(QStringLiteral("Coller"))->setEnabled(!services().clipboardText().isEmpty());
+}
+
+void frmIif::onEdit(const QString&, const QString& texte)
+{
+    m_rtfMain->setEnabled(true);
+    updatePasteButton();
+    setPaneText(texte);
+    m_rtfMain->setSelection(0, m_rtfMain->toPlainText().size());
+    m_rtfMain->setFocus();
+    m_etat = EtatEdition;
+}
+
+void frmIif::onTextChanged(const QString& newText)
+{
+    m_etat = EtatArbre;
+    QString plain = newText;
+    plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    if (plain != m_rtfMain->toPlainText())
+        setPaneText(newText);
+    m_rtfMain->setEnabled(false);
+    button(QStringLiteral("Coller"))->setEnabled(false);
+}
+
+void frmIif::onAreaChange()
+{
+    relayout();
+    if (m_master)
+        m_master->Reline();
+}
+
+// The state is left as it is: deleting the whole tree first empties the pane.
+void frmIif::onControlRemoved(bool last)
+{
+    if (last && m_master) {
+        controls().remove(m_master->Id());
+        m_master = nullptr;
+        m_rtfMain->setEnabled(true);
+        setPanelText(5, kStartupHint);
+    }
+    relayout();
+}
+
+// The surface grows to hold the new node with a margin; it never shrinks here.
+void frmIif::onControlAdded(const QString& controlId)
+{
+    auto* node = qobject_cast<morvane::CtlIif*>(controls().find(controlId));
+    if (!node)
+        return;
+    const QRect surface = twipsGeometry(m_picIntern);
+    int w = surface.width();
+    int h = surface.height();
+    bool grew = false;
+    if (node->Top() + node->Height() + 500 > h) {
+        h = node->Top() + node->Height() + 500;
+        grew = true;
+    }
+    if (node->Left() + node->Width() + 500 > w) {
+        w = node->Left() + node->Width() + 500;
+        grew = true;
+    }
+    if (grew) {
+        m_picIntern->resize(platform::toPixels(QSize(w, h)));
+        relayout();
+    }
+}
+
+void frmIif::onBeginDrag(const QString& controlId)
+{
+    auto* node = qobject_cast<morvane::CtlIif*>(controls().find(controlId));
+    if (node)
+        services().startDrag(node, platform::toPixels(QPoint(node->CurX(), node->CurY())));
+}
+
+// An edited part goes back to the tree once its parentheses balance.
+void frmIif::applyEditedText()
+{
+    const QString text = m_rtfMain->toPlainText();
+    {
+        tavrin::Parenthexte analysis;
+        analysis.InitParenth(text);
+        if (analysis.Parentheses()->ParErr()) {
+            services().messageBox({QStringLiteral("Le nouveau texte comporte une erreur de parenthèse."),
+                                   platform::MsgButtons::Ok, platform::MsgIcon::None,
+                                   QStringLiteral("Brelok")});
+            return;
+        }
+    }
+    m_master->setCtlIsDirty(false);
+    m_master->ModifTexte(text);
+    m_etat = EtatArbre;
+}
+
+// Discards the tree; the pane keeps its text.
+void frmIif::dropTree()
+{
+    if (m_master) {
+        m_master->RemoveAll();
+        m_master = nullptr;
+    }
+    m_picIntern->clearDrawing();
+    relayout();
+}
+
+} // namespace brelok

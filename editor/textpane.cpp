@@ -1,0 +1,128 @@
+#include "textpane.h"
+
+#include <platform/control_drag.h>
+
+#include <QDropEvent>
+#include <QMimeData>
+#include <QTextBlock>
+
+namespace brelok {
+
+TextPane::TextPane(QWidget* parent) : QPlainTextEdit(parent)
+{
+    setAcceptDrops(true);
+    setLineWrapMode(QPlainTextEdit::WidgetWidth);
+}
+
+int TextPane::selectionStart() const { return textCursor().selectionStart(); }
+
+int TextPane::selectionLength() const
+{
+    const QTextCursor c = textCursor();
+    return c.selectionEnd() - c.selectionStart();
+}
+
+void TextPane::setSelection(int start, int length)
+{
+    QTextCursor c = textCursor();
+    const int size = document()->characterCount() - 1;
+    c.setPosition(qBound(0, start, size));
+    c.setPosition(qBound(0, start + length, size), QTextCursor::KeepAnchor);
+    setTextCursor(c);
+}
+
+void TextPane::keyPressEvent(QKeyEvent* event)
+{
+    const int key = event->key();
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    if ((enter || key == Qt::Key_Escape) && onKey && onKey(enter ? Qt::Key_Return : Qt::Key_Escape)) {
+        event->accept();
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(event);
+}
+
+void TextPane::mousePressEvent(QMouseEvent* event)
+{
+    QPlainTextEdit::mousePressEvent(event);
+    if (event->button() == Qt::LeftButton && onClickOrFocus)
+        onClickOrFocus();
+}
+
+void TextPane::mouseReleaseEvent(QMouseEvent* event)
+{
+    QPlainTextEdit::mouseReleaseEvent(event);
+    if (event->button() == Qt::RightButton && onRightRelease)
+        onRightRelease(event->globalPosition().toPoint());
+}
+
+void TextPane::focusInEvent(QFocusEvent* event)
+{
+    QPlainTextEdit::focusInEvent(event);
+    if (onClickOrFocus)
+        onClickOrFocus();
+}
+
+// The window's own popup menu opens on the right-button release instead.
+void TextPane::contextMenuEvent(QContextMenuEvent* event) { event->accept(); }
+
+// Only plain text ever enters the pane.
+bool TextPane::canInsertFromMimeData(const QMimeData* source) const { return source->hasText(); }
+
+void TextPane::insertFromMimeData(const QMimeData* source)
+{
+    if (source->hasText())
+        insertPlainText(source->text());
+}
+
+void TextPane::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData()->hasText() || platform::decodeControlDrag(event->mimeData()))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+// While text from elsewhere is dragged over the pane, the caret follows the mouse.
+void TextPane::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (platform::decodeControlDrag(event->mimeData())) {
+        event->acceptProposedAction();
+        return;
+    }
+    if (!event->mimeData()->hasText()) {
+        event->ignore();
+        return;
+    }
+    const QPoint inViewport = viewport()->mapFrom(this, event->position().toPoint());
+    const int index = cursorForPosition(inViewport).position();
+    setSelection(index, 0);
+    setFocus();
+    event->acceptProposedAction();
+}
+
+// Dropped text replaces the selection; the selection is not moved afterwards.
+void TextPane::dropEvent(QDropEvent* event)
+{
+    if (const auto drag = platform::decodeControlDrag(event->mimeData())) {
+        event->acceptProposedAction();
+        if (onControlDrop)
+            onControlDrop(drag->controlName, event->position().toPoint());
+        return;
+    }
+    if (!event->mimeData()->hasText()) {
+        event->ignore();
+        return;
+    }
+    const QString text = toPlainText();
+    const int start = selectionStart();
+    const int length = selectionLength();
+    const int selectionStartBefore = start;
+    setPlainText(text.left(start) + event->mimeData()->text() +
+                 text.right(text.size() - start - length));
+    setSelection(selectionStartBefore, length);
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+}
+
+} // namespace brelok

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QPlainTextEdit>
+#include <functional>
+
+namespace brelok {
+
+// The text pane: plain text only. It reports the keys, clicks and drops the
+// window handles, and lets the caret follow the mouse while text from another
+// application is dragged over it.
+class TextPane : public QPlainTextEdit
+{
+    Q_OBJECT
+
+public:
+    explicit TextPane(QWidget* parent = nullptr);
+
+    // Enter and Escape: return true to consume the key.
+    std::function<bool(int key)> onKey;
+    std::function<void()> onClickOrFocus;
+    std::function<void(QPoint globalPos)> onRightRelease;
+    // A control of the window (the splitter or a node) dropped on the pane, at `pos` in pixels.
+    std::function<void(const QString& controlName, QPoint pos)> onControlDrop;
+
+    // Lines wrap this many pixels short of the pane's width.
+    void setWrapInset(int pixels) { setViewportMargins(0, 0, pixels, 0); }
+
+    int selectionStart() const;
+    int selectionLength() const;
+    void setSelection(int start, int length);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    bool canInsertFromMimeData(const QMimeData* source) const override;
+    void insertFromMimeData(const QMimeData* source) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+};
+
+} // namespace brelok
