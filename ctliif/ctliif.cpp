@@ -59,6 +59,7 @@ CtlIif::CtlIif(QWidget* parent) : QWidget(parent)
         QPalette p = label->palette();
         p.setColor(QPalette::WindowText, Qt::white);
         label->setPalette(p);
+        label->installEventFilter(this);
         m_titleLabels[size_t(i)] = label;
     }
     place(m_titleLabels[0], 120, 0, 2775, 315);
@@ -71,6 +72,7 @@ CtlIif::CtlIif(QWidget* parent) : QWidget(parent)
         label->setObjectName(QStringLiteral("lblIif%1").arg(i + 1));
         label->setFont(nodeFont(false));
         label->setCaption(designTexts[i]);
+        label->installEventFilter(this);
         m_partLabels[size_t(i)] = label;
     }
     place(m_partLabels[0], 100, 410, 2800, 495);

@@ -6,6 +6,7 @@
 #include <QVariant>
 #include <QWidget>
 #include <array>
+#include <functional>
 
 class QLabel;
 class QMenu;
@@ -176,6 +177,9 @@ public:
     PartLabel* partLabel(qint32 part) const; // 1, 2 or 3
     QLabel* titleLabel(int index) const;     // 0 (caption band) or 1 (title text)
     QString msTexteAvant() const { return m_texteAvant; }
+    // The popup menus, built on first use: "mnuContextuelCond", "mnuContextuelValeur",
+    // "mnuContextuelTitre".
+    QMenu* menu(const QString& name);
 
 Q_SIGNALS:
     void Edit(const QString& ControlId, const QString& Texte);
@@ -191,6 +195,10 @@ Q_SIGNALS:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     friend class CtlIifTestAccess;
@@ -214,6 +222,28 @@ private:
     void reportParseFailure(const std::exception& failure, const ParseErrors& errors);
     CtlIif* nodeInEdit();
     void applyEdit(const QString& newText);
+
+    // mouse and keyboard
+    void pressOnPart(qint32 part);
+    void pressOnTitle(int label, QPoint twips);
+    void releaseOnPart(Qt::MouseButton button, qint32 part);
+    void releaseOnTitle(Qt::MouseButton button);
+    void releaseOnBody(Qt::MouseButton button);
+    bool refusedWhileDirty();
+    void popup(QMenu* menu);
+    void guarded(const std::function<void()>& action);
+    void reportFailure(const std::exception& failure);
+
+    // menu commands
+    void buildMenus();
+    void copyNode();
+    void copyNodeText();
+    void copyPartText(qint32 part);
+    void cutNode();
+    void pasteIntoPart();
+    void addNestedCall();
+    void toggleValueIfFalse();
+    void editSelectedPart();
 
     void arrangeOne(LayoutTable& table, qint16& rang);
     void rebuildOwnText();
@@ -259,6 +289,11 @@ private:
     int m_picture = kPictureNotSelected;
     std::array<QLabel*, 2> m_titleLabels{};
     std::array<PartLabel*, 3> m_partLabels{};
+    QMenu* m_menuCond = nullptr;
+    QMenu* m_menuValeur = nullptr;
+    QMenu* m_menuTitre = nullptr;
+    QPoint m_popupAt; // where the mouse was released, for the popup menus
+    QPointer<QWidget> m_pressedLabel;
 
     void setParentPartValue(qint32 value) { m_parentPart = ESelectedPart(value); }
 };

@@ -281,8 +281,9 @@ void frmIif::dropControl(QWidget* target, const QString& controlName, QPoint pix
     }
     if (target == this) {
         if (node) {
-            // Window coordinates, taken as they are in the surface's coordinates.
-            node->Move(at.x() - node->CurX(), at.y() - node->CurY());
+            // The node lands under the mouse: the window's point is taken into the surface.
+            const QPoint inSurface = platform::toTwips(m_picIntern->mapFrom(this, pixels));
+            node->Move(inSurface.x() - node->CurX(), inSurface.y() - node->CurY());
             m_picIntern->clearDrawing();
             if (m_master)
                 m_master->Reline();

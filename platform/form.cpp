@@ -19,8 +19,8 @@ LineSurface* Form::surface(const QString& controlName)
 
 void Form::drawLine(QPoint fromTwips, QPoint toTwips, int flags, int color)
 {
-    m_strokes.append({fromTwips, toTwips, flags, color});
-    update();
+    if (m_strokes.add({fromTwips, toTwips, flags, color}))
+        update();
 }
 
 void Form::clearDrawing()
@@ -32,7 +32,7 @@ void Form::clearDrawing()
 void Form::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    paintStrokes(painter, m_strokes);
+    paintStrokes(painter, m_strokes.list());
 }
 
 } // namespace platform

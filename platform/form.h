@@ -26,7 +26,7 @@ public:
 
     void drawLine(QPoint fromTwips, QPoint toTwips, int flags, int color) override;
     void clearDrawing() override;
-    QList<Stroke> strokes() const override { return m_strokes; }
+    QList<Stroke> strokes() const override { return m_strokes.list(); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -34,7 +34,7 @@ protected:
 private:
     Services& m_services;
     ControlCollection m_controls;
-    QList<Stroke> m_strokes;
+    StrokeList m_strokes;
 };
 
 } // namespace platform

@@ -24,4 +24,25 @@ void paintStrokes(QPainter& painter, const QList<Stroke>& strokes)
     }
 }
 
+size_t qHash(const Stroke& stroke, size_t seed)
+{
+    return qHashMulti(seed, stroke.from.x(), stroke.from.y(), stroke.to.x(), stroke.to.y(),
+                      stroke.flags, stroke.color);
+}
+
+bool StrokeList::add(const Stroke& stroke)
+{
+    if (m_present.contains(stroke))
+        return false;
+    m_present.insert(stroke);
+    m_strokes.append(stroke);
+    return true;
+}
+
+void StrokeList::clear()
+{
+    m_strokes.clear();
+    m_present.clear();
+}
+
 } // namespace platform

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QPoint>
+#include <QSet>
 
 class QColor;
 class QPainter;
@@ -17,6 +18,24 @@ struct Stroke
     int color = 0;
 
     bool operator==(const Stroke&) const = default;
+};
+
+size_t qHash(const Stroke& stroke, size_t seed = 0);
+
+// The lines of a surface. A line drawn again over the very same pixels adds
+// nothing to what is seen, so it is kept once: redrawing every line on each
+// relayout must not make the list grow without end.
+class StrokeList
+{
+public:
+    // False when that very line is already there.
+    bool add(const Stroke& stroke);
+    void clear();
+    const QList<Stroke>& list() const { return m_strokes; }
+
+private:
+    QList<Stroke> m_strokes;
+    QSet<Stroke> m_present;
 };
 
 // A surface that keeps the lines drawn on it until it is cleared.

@@ -12,8 +12,8 @@ PictureBox::PictureBox(QWidget* parent) : QWidget(parent)
 
 void PictureBox::drawLine(QPoint fromTwips, QPoint toTwips, int flags, int color)
 {
-    m_strokes.append({fromTwips, toTwips, flags, color});
-    update();
+    if (m_strokes.add({fromTwips, toTwips, flags, color}))
+        update();
 }
 
 void PictureBox::clearDrawing()
@@ -25,7 +25,7 @@ void PictureBox::clearDrawing()
 void PictureBox::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    paintStrokes(painter, m_strokes);
+    paintStrokes(painter, m_strokes.list());
 }
 
 } // namespace platform

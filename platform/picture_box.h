@@ -17,13 +17,13 @@ public:
 
     void drawLine(QPoint fromTwips, QPoint toTwips, int flags, int color) override;
     void clearDrawing() override;
-    QList<Stroke> strokes() const override { return m_strokes; }
+    QList<Stroke> strokes() const override { return m_strokes.list(); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QList<Stroke> m_strokes;
+    StrokeList m_strokes;
 };
 
 } // namespace platform

@@ -380,9 +380,9 @@ void TestNode::relineDrawsOneSegmentPerLink()
     QCOMPARE(f.picIntern->strokes().size(), 1);
     QCOMPARE(f.picIntern->strokes().at(0).from, QPoint(2500, 5300));
     QCOMPARE(f.picIntern->strokes().at(0).to, QPoint(vf->Left() + 1500, vf->Top()));
-    // Reline never erases: twice draws twice.
+    // Reline never erases: drawing again keeps every line, each one once.
     master->Reline();
-    QCOMPARE(f.picIntern->strokes().size(), 3);
+    QCOMPARE(f.picIntern->strokes().size(), 2);
     QVERIFY(f.form->strokes().isEmpty());
 }
 

@@ -1,0 +1,224 @@
+// Mouse and keyboard: selecting and editing parts, dragging by the title,
+// popup menus, the Delete and Escape keys.
+#include "ctliif/ctliif.h"
+#include "ctliif/messages.h"
+#include "ctliif/partlabel.h"
+
+#include <parenthesis/error.h>
+#include <platform/services.h>
+#include <platform/twips.h>
+
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+
+#include <cmath>
+
+namespace morvane {
+
+namespace {
+QPoint twipsOf(const QMouseEvent* event)
+{
+    return platform::toTwips(event->position().toPoint());
+}
+} // namespace
+
+// Runs a handler's work; a failure is shown to the user instead of leaving the handler.
+void CtlIif::guarded(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const std::exception& failure) {
+        reportFailure(failure);
+    }
+}
+
+void CtlIif::reportFailure(const std::exception& failure)
+{
+    const auto* error = dynamic_cast<const tavrin::Error*>(&failure);
+    const QString description =
+        error ? error->description() : QString::fromLocal8Bit(failure.what());
+    try {
+        services().messageBox(
+            {description, platform::MsgButtons::Ok, platform::MsgIcon::Exclamation});
+    } catch (const std::exception&) {
+        // outside any form there is no one to tell
+    }
+}
+
+// The labels report their own mouse events; a disabled part label (the part in
+// edit) takes none, so they reach the node's body.
+bool CtlIif::eventFilter(QObject* watched, QEvent* event)
+{
+    const auto type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease &&
+        type != QEvent::MouseButtonDblClick)
+        return QWidget::eventFilter(watched, event);
+    auto* label = qobject_cast<QWidget*>(watched);
+    // The release that ends the press which disabled the label still belongs to the label.
+    const bool endsOwnPress = type == QEvent::MouseButtonRelease && watched == m_pressedLabel;
+    if (!label || (!label->isEnabled() && !endsOwnPress))
+        return false;
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    if (type == QEvent::MouseButtonDblClick)
+        return true;
+    m_pressedLabel = type == QEvent::MouseButtonPress ? label : nullptr;
+    for (int k = 0; k < 2; ++k) {
+        if (watched != m_titleLabels[size_t(k)])
+            continue;
+        if (type == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton) {
+            setFocus(Qt::MouseFocusReason);
+            guarded([&] { pressOnTitle(k, twipsOf(mouse)); });
+        } else if (type == QEvent::MouseButtonRelease) {
+            m_popupAt = mouse->globalPosition().toPoint();
+            guarded([&] { releaseOnTitle(mouse->button()); });
+        }
+        return true;
+    }
+    for (qint32 i = 1; i <= 3; ++i) {
+        if (watched != m_partLabels[size_t(i - 1)])
+            continue;
+        if (type == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton) {
+            setFocus(Qt::MouseFocusReason);
+            guarded([&] { pressOnPart(i); });
+        } else if (type == QEvent::MouseButtonRelease) {
+            m_popupAt = mouse->globalPosition().toPoint();
+            guarded([&] { releaseOnPart(mouse->button(), i); });
+        }
+        return true;
+    }
+    return false;
+}
+
+void CtlIif::mousePressEvent(QMouseEvent* event)
+{
+    setFocus(Qt::MouseFocusReason);
+    event->accept(); // the body's clicks are not clicks on the empty tree area
+}
+
+void CtlIif::mouseReleaseEvent(QMouseEvent* event)
+{
+    event->accept();
+    m_popupAt = event->globalPosition().toPoint();
+    guarded([&] { releaseOnBody(event->button()); });
+}
+
+void CtlIif::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Delete) {
+        event->accept();
+        guarded([&] { DemandeSuppr(); });
+        return;
+    }
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        if (!m_masterId.isEmpty())
+            guarded([&] { MasterCtl()->DeselectAll(); });
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+// Selects a part and starts its editing; a part that shows a nested call cannot
+// be edited as text, and its dependent text parts are shown in italics instead.
+void CtlIif::pressOnPart(qint32 part)
+{
+    if (m_masterId.isEmpty())
+        return;
+    if (!MasterCtl()->DeselectAll())
+        return;
+    m_selectedPart = ESelectedPart(part);
+    if (part != ESelectedPartCond && TypePart(ESelectedPart(part)) == ETpValIif) {
+        services().beep();
+        PreSelecCtl(ESelectedPart(part));
+        const QString message = QStringLiteral("Partie du contrôle non éditable. ") +
+                                QStringLiteral("Sélectionnez dans les contrôles dépendants les "
+                                               "parties affichées en italique.");
+        raiseEvent(QStringLiteral("StatusMessage"), {message});
+        return;
+    }
+    SelecCtl();
+    partLabel(part)->setEnabled(false);
+    m_edition = true;
+    m_texteAvant = Caption(part);
+    raiseEvent(QStringLiteral("Edit"), {m_id, m_texteAvant});
+    raiseEvent(QStringLiteral("StatusMessage"), {editInProgressMessage()});
+}
+
+bool CtlIif::refusedWhileDirty()
+{
+    if (!MasterCtl()->CtlIsDirty())
+        return false;
+    services().beep();
+    return true;
+}
+
+// Grabs the node by its title: the grab point, relative to the node's top-left
+// corner, lets the host place the node where it is dropped.
+void CtlIif::pressOnTitle(int label, QPoint twips)
+{
+    if (m_masterId.isEmpty() || refusedWhileDirty())
+        return;
+    MasterCtl()->DeselectAll();
+    const QPoint labelAt = platform::toTwips(m_titleLabels[size_t(label)]->pos());
+    m_curX = qint16(std::nearbyint(double(labelAt.x() + twips.x())));
+    m_curY = qint16(std::nearbyint(double(labelAt.y() + twips.y())));
+    raiseEvent(QStringLiteral("BeginDrag"), {m_id});
+    SelecCtl();
+}
+
+void CtlIif::releaseOnPart(Qt::MouseButton button, qint32 part)
+{
+    if (button != Qt::RightButton || m_masterId.isEmpty() || refusedWhileDirty())
+        return;
+    MasterCtl()->DeselectAll();
+    m_selectedPart = ESelectedPart(part);
+    SelecCtl();
+    if (part == ESelectedPartCond) {
+        popup(menu(QStringLiteral("mnuContextuelCond")));
+        return;
+    }
+    QMenu* values = menu(QStringLiteral("mnuContextuelValeur"));
+    const bool holdsCall = part == ESelectedPartVrai ? bool(m_extVrai) : bool(m_extFaux);
+    values->findChild<QAction*>(QStringLiteral("mnuContextuelValeurColler"))
+        ->setEnabled(!MasterCtl()->StringCopie().isEmpty());
+    values->findChild<QAction*>(QStringLiteral("mnuContextuelValeurAjouter"))
+        ->setEnabled(!holdsCall);
+    values->findChild<QAction*>(QStringLiteral("mnuContextuelValeurEditer"))
+        ->setEnabled(!holdsCall);
+    popup(values);
+}
+
+void CtlIif::releaseOnTitle(Qt::MouseButton button)
+{
+    if (button != Qt::RightButton || m_masterId.isEmpty() || refusedWhileDirty())
+        return;
+    MasterCtl()->DeselectAll();
+    QMenu* titre = menu(QStringLiteral("mnuContextuelTitre"));
+    const QString argument = QStringLiteral("\"Valeur si faux\"");
+    titre->findChild<QAction*>(QStringLiteral("mnuContextuelTitreValSiFaux"))
+        ->setText(partLabel(ESelectedPartFaux)->isVisibleTo(this)
+                      ? QStringLiteral("Supprimer l'argument ") + argument
+                      : QStringLiteral("Ajouter l'argument ") + argument);
+    popup(titre);
+}
+
+// A click on the body while a part of this node is in edit (its greyed label
+// included) only beeps; otherwise the body behaves as the title.
+void CtlIif::releaseOnBody(Qt::MouseButton button)
+{
+    if (m_masterId.isEmpty())
+        return;
+    if (m_edition) {
+        services().beep();
+        return;
+    }
+    releaseOnTitle(button);
+}
+
+void CtlIif::popup(QMenu* menu)
+{
+    menu->popup(m_popupAt);
+}
+
+} // namespace morvane

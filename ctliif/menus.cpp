@@ -1,0 +1,205 @@
+// The node's three popup menus and their commands.
+#include "ctliif/ctliif.h"
+#include "ctliif/partlabel.h"
+
+#include <parenthesis/error.h>
+#include <platform/services.h>
+
+#include <QMenu>
+
+namespace morvane {
+
+namespace {
+const QString kCrLf = QStringLiteral("\r\n");
+
+struct Item
+{
+    const char16_t* name;
+    const char16_t* text; // nullptr: a separator
+};
+} // namespace
+
+QMenu* CtlIif::menu(const QString& name)
+{
+    if (!m_menuCond)
+        buildMenus();
+    if (name == u"mnuContextuelCond")
+        return m_menuCond;
+    if (name == u"mnuContextuelValeur")
+        return m_menuValeur;
+    if (name == u"mnuContextuelTitre")
+        return m_menuTitre;
+    return nullptr;
+}
+
+// Built on first use: a tree may hold thousands of nodes that are never right-clicked.
+void CtlIif::buildMenus()
+{
+    const auto build = [this](const QString& name, const QString& title,
+                              std::initializer_list<Item> items) {
+        auto* menu = new QMenu(title, this);
+        menu->setObjectName(name);
+        for (const Item& item : items) {
+            QAction* action =
+                item.text ? menu->addAction(QString::fromUtf16(item.text)) : menu->addSeparator();
+            action->setObjectName(QString::fromUtf16(item.name));
+        }
+        return menu;
+    };
+    m_menuCond = build(QStringLiteral("mnuContextuelCond"), QStringLiteral("Contextuel Condition"),
+                       {{u"mnuContextuelCondCopierTxt", u"Copier le texte de la condtion"},
+                        {u"mnuContextuelCondCopierTxtCtl", u"Copier le texte du contrôle"},
+                        {u"mnuContextuelCondCopierCtl", u"Copier le contrôle"},
+                        {u"mnuContextuelCondCouper", u"Couper le contrôle"},
+                        {u"mnuContextuelCondSéparateur1", nullptr},
+                        {u"mnuContextuelCondSupprimer", u"Supprimer le contrôle"},
+                        {u"mnuContextuelCondSéparateur2", nullptr},
+                        {u"mnuContextuelCondEditer", u"Editer"}});
+    m_menuValeur = build(QStringLiteral("mnuContextuelValeur"), QStringLiteral("Contextuel Valeur"),
+                         {{u"mnuContextuelValeurCopierTxt", u"Copier le texte de la valeur"},
+                          {u"mnuContextuelValeurCopierTxtCtl", u"Copier le texte du contrôle"},
+                          {u"mnuContextuelValeurCopierCtl", u"Copier le contrôle"},
+                          {u"mnuContextuelValeurCouper", u"Couper le contrôle"},
+                          {u"mnuContextuelValeurColler", u"Coller le contrôle"},
+                          {u"mnuContextuelValeurSéparateur1", nullptr},
+                          {u"mnuContextuelValeurAjouter", u"Ajouter un contrôle"},
+                          {u"mnuContextuelValeurSupprimer", u"Supprimer le contrôle"},
+                          {u"mnuContextuelValeurSéparateur2", nullptr},
+                          {u"mnuContextuelValeurEditer", u"Editer"}});
+    m_menuTitre = build(QStringLiteral("mnuContextuelTitre"), QStringLiteral("Contextuel titre"),
+                        {{u"mnuContextuelTitreCopierTxtCtl", u"Copier le texte du contrôle"},
+                         {u"mnuContextuelTitreCopierCtl", u"Copier le contrôle"},
+                         {u"mnuContextuelTitreCouper", u"Couper le contrôle"},
+                         {u"mnuContextuelTitreSéparateur1", nullptr},
+                         {u"mnuContextuelTitreSupprimer", u"Supprimer le contrôle"},
+                         {u"mnuContextuelTitreSéparateur2", nullptr},
+                         {u"mnuContextuelTitreValSiFaux", u"Valeur si faux"}});
+
+    const auto on = [this](QMenu* menu, const char16_t* name, auto command) {
+        QAction* action = menu->findChild<QAction*>(QString::fromUtf16(name));
+        connect(action, &QAction::triggered, this, [this, command] { guarded(command); });
+    };
+    on(m_menuCond, u"mnuContextuelCondCopierTxt", [this] { copyPartText(ESelectedPartCond); });
+    on(m_menuCond, u"mnuContextuelCondCopierTxtCtl", [this] { copyNodeText(); });
+    on(m_menuCond, u"mnuContextuelCondCopierCtl", [this] { copyNode(); });
+    on(m_menuCond, u"mnuContextuelCondCouper", [this] { cutNode(); });
+    on(m_menuCond, u"mnuContextuelCondSupprimer", [this] { DemandeSuppr(); });
+    on(m_menuCond, u"mnuContextuelCondEditer", [this] { editSelectedPart(); });
+    on(m_menuValeur, u"mnuContextuelValeurCopierTxt", [this] { copyPartText(m_selectedPart); });
+    on(m_menuValeur, u"mnuContextuelValeurCopierTxtCtl", [this] { copyNodeText(); });
+    on(m_menuValeur, u"mnuContextuelValeurCopierCtl", [this] { copyNode(); });
+    on(m_menuValeur, u"mnuContextuelValeurCouper", [this] { cutNode(); });
+    on(m_menuValeur, u"mnuContextuelValeurColler", [this] { pasteIntoPart(); });
+    on(m_menuValeur, u"mnuContextuelValeurAjouter", [this] { addNestedCall(); });
+    on(m_menuValeur, u"mnuContextuelValeurSupprimer", [this] { DemandeSuppr(); });
+    on(m_menuValeur, u"mnuContextuelValeurEditer", [this] { editSelectedPart(); });
+    on(m_menuTitre, u"mnuContextuelTitreCopierTxtCtl", [this] { copyNodeText(); });
+    on(m_menuTitre, u"mnuContextuelTitreCopierCtl", [this] { copyNode(); });
+    on(m_menuTitre, u"mnuContextuelTitreCouper", [this] { cutNode(); });
+    on(m_menuTitre, u"mnuContextuelTitreSupprimer", [this] { DemandeSuppr(); });
+    on(m_menuTitre, u"mnuContextuelTitreValSiFaux", [this] { toggleValueIfFalse(); });
+}
+
+void CtlIif::copyNode()
+{
+    MasterCtl()->setStringCopie(m_texte);
+}
+
+void CtlIif::copyNodeText()
+{
+    services().clearClipboard();
+    services().setClipboardText(m_texte);
+}
+
+void CtlIif::copyPartText(qint32 part)
+{
+    services().clearClipboard();
+    services().setClipboardText(Caption(part));
+}
+
+// The copy buffer is put back when the user declines the deletion.
+void CtlIif::cutNode()
+{
+    CtlIif* master = MasterCtl();
+    const QString kept = master->StringCopie();
+    master->setStringCopie(m_texte);
+    if (!DemandeSuppr())
+        master->setStringCopie(kept);
+}
+
+void CtlIif::editSelectedPart()
+{
+    pressOnPart(m_selectedPart);
+}
+
+void CtlIif::addNestedCall()
+{
+    const ESelectedPart part = m_selectedPart;
+    AjoutCtl(part);
+    CtlIif* child = part == ESelectedPartVrai ? m_extVrai : m_extFaux;
+    if (!child)
+        throw tavrin::Error(
+            tavrin::Error::kObjectNotSet,
+            QStringLiteral("Le contrôle de la fonction imbriquée n'a pas pu être créé."));
+    child->setTexte(m_nomFonction + QStringLiteral("(Condition") + m_sepArg +
+                    QStringLiteral(" Valeur si vrai") + m_sepArg +
+                    QStringLiteral(" Valeur si faux)"));
+    raiseEvent(QStringLiteral("TextChanged"), {MasterCtl()->ReconsTexte()});
+    MasterCtl()->Arrange();
+    MasterCtl()->DeselectAll();
+}
+
+void CtlIif::pasteIntoPart()
+{
+    const ESelectedPart part = m_selectedPart;
+    if (TypePart(part) == ETpValIif) {
+        const QString question =
+            QStringLiteral(
+                "L'arborescence à partir de cette partie du contrôle sera redéfinie par le "
+                "collage.") +
+            kCrLf + QStringLiteral("Continuer ? ");
+        if (services().messageBox({question, platform::MsgButtons::YesNo,
+                                   platform::MsgIcon::Question}) == platform::MsgAnswer::No)
+            return;
+        if (CtlIif* child = part == ESelectedPartVrai ? m_extVrai : m_extFaux)
+            child->RemoveAll();
+    }
+    AjoutCtl(part);
+    CtlIif* child = part == ESelectedPartVrai ? m_extVrai : m_extFaux;
+    if (!child)
+        throw tavrin::Error(
+            tavrin::Error::kObjectNotSet,
+            QStringLiteral("Le contrôle de la fonction imbriquée n'a pas pu être créé."));
+    child->setTexte(MasterCtl()->StringCopie());
+    raiseEvent(QStringLiteral("TextChanged"), {MasterCtl()->ReconsTexte()});
+    MasterCtl()->Arrange();
+    MasterCtl()->DeselectAll();
+}
+
+// Adds or removes the optional third argument.
+void CtlIif::toggleValueIfFalse()
+{
+    PartLabel* faux = partLabel(ESelectedPartFaux);
+    if (faux->isVisibleTo(this)) {
+        if (m_extFaux) {
+            if (services().messageBox({QStringLiteral("La partie d'arborescence dépendante de cet "
+                                                      "argument sera supprimée. Continuer ?"),
+                                       platform::MsgButtons::YesNo,
+                                       platform::MsgIcon::Exclamation}) == platform::MsgAnswer::No)
+                return;
+            m_extFaux->RemoveAll();
+            detachChild(ESelectedPartFaux);
+            EffaceLignes();
+            MasterCtl()->Reline();
+        }
+        faux->setVisible(false);
+        faux->setCaption(QString());
+    } else {
+        faux->setVisible(true);
+        setCaption(ESelectedPartFaux, QStringLiteral("Valeur si faux"));
+    }
+    raiseEvent(QStringLiteral("TextChanged"), {MasterCtl()->ReconsTexte()});
+    MasterCtl()->DeselectAll();
+}
+
+} // namespace morvane

@@ -1,0 +1,512 @@
+// Working on the tree in the real window with the mouse and the keyboard: part
+// selection and editing, dragging, the Delete and Escape keys, the node menus.
+#include <frmiif.h>
+#include <textpane.h>
+
+#include <ctliif/ctliif.h>
+#include <ctliif/partlabel.h>
+#include <platform/control_collection.h>
+#include <platform/control_drag.h>
+#include <platform/picture_box.h>
+#include <platform/testing/scripted_services.h>
+#include <platform/testing/test_main.h>
+#include <platform/twips.h>
+
+#include <QMenu>
+#include <QMimeData>
+#include <QTest>
+#include <memory>
+
+using namespace morvane;
+using brelok::frmIif;
+using platform::MsgAnswer;
+
+namespace {
+const QString kEditing = QStringLiteral(
+    "Edition en cours - Validez, annulez ou sélectionnez un autre contrôle pour sortir");
+const QString kFormula = QStringLiteral("Iif(a && b, Iif(c, d, e), f)");
+} // namespace
+
+class TestInteraction : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void leftClickStartsEdit();
+    void leftClickOnNestedCallMarksDependents();
+    void editedPartGoesBackToTree();
+    void clickOnGreyedLabelBeeps();
+    void titlePressStartsDrag();
+    void droppedNodeLandsWhereDropped();
+    void escapeClearsMarks();
+    void deleteKeyDeletesFocusedNode();
+    void rightClickRefusedWhileDirty();
+    void valueMenuEnabling_data();
+    void valueMenuEnabling();
+    void titleMenuValueIfFalseText();
+    void copiedCallPastedRebuildsSubtree();
+    void pasteOverCallAsks();
+    void declinedCutKeepsEverything();
+    void deleteFromValueMenuDeletesNode();
+    void addNestedCall();
+    void toggleValueIfFalse();
+    void copyTextsToClipboard_data();
+    void copyTextsToClipboard();
+    void ignoresInputOutsideTree();
+
+private:
+    CtlIif* node(const QString& name) const
+    {
+        return qobject_cast<CtlIif*>(m_window->controls().find(name));
+    }
+    static QPoint centre(QWidget* w) { return w->rect().center(); }
+    // A drag entering `target` and dropped there, as a real drag ends.
+    static void dragAndDrop(QWidget* target, QPoint at, const QMimeData* mime)
+    {
+        QDragEnterEvent enter(at, Qt::MoveAction, mime, Qt::LeftButton, {});
+        QApplication::sendEvent(target, &enter);
+        QDropEvent drop(at, Qt::MoveAction, mime, Qt::LeftButton, {});
+        QApplication::sendEvent(target, &drop);
+    }
+    void leftClick(QWidget* w, QPoint at = {})
+    {
+        QTest::mousePress(w, Qt::LeftButton, {}, at.isNull() ? centre(w) : at);
+        QTest::mouseRelease(w, Qt::LeftButton, {}, at.isNull() ? centre(w) : at);
+    }
+    void rightClick(QWidget* w)
+    {
+        QTest::mousePress(w, Qt::RightButton, {}, centre(w));
+        QTest::mouseRelease(w, Qt::RightButton, {}, centre(w));
+    }
+    QAction* item(CtlIif* n, const QString& menu, const QString& name)
+    {
+        return n->menu(menu)->findChild<QAction*>(name);
+    }
+    void choose(CtlIif* n, const QString& menu, const QString& name)
+    {
+        QMenu* m = n->menu(menu);
+        QVERIFY(m->isVisible());
+        QAction* action = m->findChild<QAction*>(name);
+        QVERIFY(action && action->isEnabled());
+        m->close();
+        action->trigger();
+    }
+
+    std::unique_ptr<platform::testing::ScriptedServices> m_services;
+    std::unique_ptr<frmIif> m_window;
+    CtlIif* m_master = nullptr;
+    QStringList m_events;
+};
+
+void TestInteraction::init()
+{
+    m_services = std::make_unique<platform::testing::ScriptedServices>();
+    m_window = std::make_unique<frmIif>(*m_services);
+    m_window->resize(1000, 700);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    m_window->CreeArborescence(kFormula);
+    m_master = m_window->miifMaster();
+    QVERIFY(m_master);
+    m_events.clear();
+    connect(m_master, &CtlIif::EventRaised, this,
+            [this](const QString& name, const QVariantList& args) {
+                QStringList parts;
+                for (const QVariant& a : args)
+                    parts << a.toString();
+                m_events << name + u'(' + parts.join(u',') + u')';
+            });
+}
+
+void TestInteraction::cleanup()
+{
+    QVERIFY(m_services->unscripted().isEmpty());
+    QCOMPARE(m_services->pendingAnswers(), 0);
+    for (QMenu* menu : m_window->findChildren<QMenu*>())
+        menu->close();
+    m_window.reset();
+    m_services.reset();
+}
+
+void TestInteraction::leftClickStartsEdit()
+{
+    leftClick(m_master->partLabel(1));
+    QCOMPARE(m_events, (QStringList{QStringLiteral("TextChanged(Iif(a && b, Iif(c, d, e), f))"),
+                                    QStringLiteral("Edit(iifMaster,a && b)"),
+                                    QStringLiteral("StatusMessage(") + kEditing + u')'}));
+    QCOMPARE(m_master->BackgroundPicture(), CtlIif::kPictureSelected);
+    QVERIFY(!m_master->partLabel(1)->isEnabled());
+    QCOMPARE(m_master->partLabel(1)->caption(), u"a &&&& b");
+    QVERIFY(m_master->Edition());
+    QCOMPARE(m_master->SelectedPart(), ESelectedPartCond);
+    QCOMPARE(m_window->rtfMain()->toPlainText(), u"a && b");
+    QCOMPARE(m_window->meEtat(), brelok::EtatEdition);
+    QCOMPARE(m_window->panelText(5), kEditing);
+    QVERIFY(m_window->rtfMain()->hasFocus());
+    QCOMPARE(m_services->beeps(), 0);
+}
+
+void TestInteraction::leftClickOnNestedCallMarksDependents()
+{
+    CtlIif* v = node(QStringLiteral("iifMasterV"));
+    leftClick(m_master->partLabel(2));
+    QCOMPARE(m_services->beeps(), 1);
+    QVERIFY(v->partLabel(2)->isItalic());
+    QVERIFY(v->partLabel(3)->isItalic());
+    QVERIFY(!v->partLabel(1)->isItalic());
+    QVERIFY(!m_master->Edition());
+    QVERIFY(!m_master->Selection());
+    QCOMPARE(m_events.last(),
+             QStringLiteral("StatusMessage(Partie du contrôle non éditable. Sélectionnez dans les "
+                            "contrôles dépendants les parties affichées en italique.)"));
+    QVERIFY(!m_events.join(u' ').contains(u"Edit("));
+    // Any later click clears the marks.
+    leftClick(v->partLabel(2));
+    QVERIFY(!v->partLabel(3)->isItalic());
+}
+
+void TestInteraction::editedPartGoesBackToTree()
+{
+    CtlIif* v = node(QStringLiteral("iifMasterV"));
+    leftClick(v->partLabel(3));
+    QCOMPARE(m_window->rtfMain()->toPlainText(), u"e");
+    m_window->rtfMain()->selectAll();
+    QTest::keyClicks(m_window->rtfMain(), QStringLiteral("Iif(x, y)"));
+    QVERIFY(m_master->CtlIsDirty());
+    QTest::keyClick(m_window->rtfMain(), Qt::Key_Return);
+    QCOMPARE(m_window->rtfMain()->toPlainText(), u"Iif(a && b, Iif(c, d, Iif(x, y)), f)");
+    QCOMPARE(m_window->meEtat(), brelok::EtatArbre);
+    QVERIFY(node(QStringLiteral("iifMasterVF")));
+    QVERIFY(!m_window->rtfMain()->isEnabled());
+}
+
+void TestInteraction::clickOnGreyedLabelBeeps()
+{
+    leftClick(m_master->partLabel(1));
+    QCOMPARE(m_services->beeps(), 0);
+    leftClick(m_master->partLabel(1)); // greyed: belongs to the body
+    QCOMPARE(m_services->beeps(), 1);
+    QVERIFY(m_master->Edition());
+}
+
+void TestInteraction::titlePressStartsDrag()
+{
+    CtlIif* v = node(QStringLiteral("iifMasterV"));
+    QLabel* title = v->titleLabel(1);
+    QTest::mousePress(title, Qt::LeftButton, {}, platform::toPixels(QPoint(45, 30)));
+    QCOMPARE(v->CurX(), qint16(120 + 45));
+    QCOMPARE(v->CurY(), qint16(120 + 30));
+    QCOMPARE(m_events.last(), QStringLiteral("BeginDrag(iifMasterV)"));
+    QVERIFY(v->Selection());
+    QCOMPARE(m_services->drags().size(), 1);
+    QCOMPARE(m_services->drags().at(0).controlName, u"iifMasterV");
+    QCOMPARE(m_services->drags().at(0).grabPointPixels, platform::toPixels(QPoint(165, 150)));
+    QTest::mouseRelease(title, Qt::LeftButton, {}, platform::toPixels(QPoint(45, 30)));
+}
+
+void TestInteraction::droppedNodeLandsWhereDropped()
+{
+    CtlIif* v = node(QStringLiteral("iifMasterV"));
+    QTest::mousePress(v->titleLabel(1), Qt::LeftButton, {}, QPoint(3, 2));
+    QTest::mouseRelease(v->titleLabel(1), Qt::LeftButton, {}, QPoint(3, 2));
+    const QPoint grab = m_services->drags().at(0).grabPointPixels;
+
+    // A real drop on the tree surface, as the drag would end.
+    const QPoint dropAt(400, 300);
+    const auto mime = platform::encodeControlDrag({v->objectName(), grab});
+    dragAndDrop(m_window->picIntern(), dropAt, mime.get());
+    QCOMPARE(QPoint(v->Left(), v->Top()), platform::toTwips(dropAt) - QPoint(v->CurX(), v->CurY()));
+    // The line to the moved node is drawn anew, to its new entry point.
+    const auto strokes = m_window->picIntern()->strokes();
+    const PointAncr entry = v->RefPointAncr(ESelectedPartCond);
+    QVERIFY(std::any_of(strokes.begin(), strokes.end(), [&](const platform::Stroke& s) {
+        return s.to == QPoint(entry.X, entry.Y);
+    }));
+    QCOMPARE(strokes.size(), 1);
+
+    // Dropped on the window itself, the node lands under the mouse too.
+    const QPoint onWindow = m_window->picContain()->mapTo(m_window.get(), QPoint(300, 100));
+    dragAndDrop(m_window.get(), onWindow, mime.get());
+    QCOMPARE(v->mapTo(m_window.get(), QPoint(0, 0)) +
+                 platform::toPixels(QPoint(v->CurX(), v->CurY())),
+             onWindow);
+}
+
+void TestInteraction::escapeClearsMarks()
+{
+    leftClick(m_master->partLabel(1));
+    QTest::keyClick(m_master, Qt::Key_Escape);
+    QVERIFY(!m_master->Edition());
+    QVERIFY(m_master->partLabel(1)->isEnabled());
+    QCOMPARE(m_master->BackgroundPicture(), CtlIif::kPictureNotSelected);
+    QVERIFY(m_services->shown().isEmpty());
+}
+
+void TestInteraction::deleteKeyDeletesFocusedNode()
+{
+    CtlIif* v = node(QStringLiteral("iifMasterV"));
+    rightClick(v->partLabel(1));
+    v->menu(QStringLiteral("mnuContextuelCond"))->close();
+    QVERIFY(v->hasFocus());
+    QTest::keyClick(v, Qt::Key_Delete); // a leaf: no question
+    QVERIFY(!node(QStringLiteral("iifMasterV")));
+    QCOMPARE(m_window->rtfMain()->toPlainText(), u"Iif(a && b, Valeur si vrai, f)");
+}
+
+void TestInteraction::rightClickRefusedWhileDirty()
+{
+    leftClick(m_master->partLabel(1));
+    QTest::keyClicks(m_window->rtfMain(), QStringLiteral("z"));
+    QVERIFY(m_master->CtlIsDirty());
+    CtlIif* v = node(QStringLiteral("iifMasterV"));
+    rightClick(v->titleLabel(1));
+    rightClick(v->partLabel(2));
+    QTest::mousePress(v->titleLabel(1), Qt::LeftButton);
+    QCOMPARE(m_services->beeps(), 3);
+    QVERIFY(!v->menu(QStringLiteral("mnuContextuelTitre"))->isVisible());
+    QVERIFY(m_services->drags().isEmpty());
+    // A left click on another part asks before dropping the changed edit.
+    m_services->answer(MsgAnswer::No);
+    QTest::mousePress(v->partLabel(1), Qt::LeftButton);
+    QCOMPARE(m_services->shown().last().text, u"Annuler l'édition en cours ?");
+    QVERIFY(m_master->Edition());
+    QCOMPARE(m_window->panelText(5), kEditing);
+}
+
+void TestInteraction::valueMenuEnabling_data()
+{
+    QTest::addColumn<QString>("nodeName");
+    QTest::addColumn<int>("part");
+    QTest::addColumn<bool>("copied");
+    QTest::addColumn<bool>("paste");
+    QTest::addColumn<bool>("addAndEdit");
+    QTest::newRow("text value, empty buffer") << "iifMaster" << 3 << false << false << true;
+    QTest::newRow("text value, filled buffer") << "iifMasterV" << 2 << true << true << true;
+    QTest::newRow("nested call, empty buffer") << "iifMaster" << 2 << false << false << false;
+    QTest::newRow("nested call, filled buffer") << "iifMaster" << 2 << true << true << false;
+}
+
+void TestInteraction::valueMenuEnabling()
+{
+    QFETCH(QString, nodeName);
+    QFETCH(int, part);
+    QFETCH(bool, copied);
+    if (copied)
+        m_master->setStringCopie(QStringLiteral("Iif(p, q)"));
+    CtlIif* n = node(nodeName);
+    rightClick(n->partLabel(part));
+    QMenu* menu = n->menu(QStringLiteral("mnuContextuelValeur"));
+    QVERIFY(menu->isVisible());
+    QCOMPARE(n->SelectedPart(), ESelectedPart(part));
+    QVERIFY(n->Selection());
+    QTEST(
+        item(n, QStringLiteral("mnuContextuelValeur"), QStringLiteral("mnuContextuelValeurColler"))
+            ->isEnabled(),
+        "paste");
+    QFETCH(bool, addAndEdit);
+    QCOMPARE(
+        item(n, QStringLiteral("mnuContextuelValeur"), QStringLiteral("mnuContextuelValeurAjouter"))
+            ->isEnabled(),
+        addAndEdit);
+    QCOMPARE(
+        item(n, QStringLiteral("mnuContextuelValeur"), QStringLiteral("mnuContextuelValeurEditer"))
+            ->isEnabled(),
+        addAndEdit);
+    QStringList texts;
+    for (QAction* a : menu->actions())
+        texts << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    QCOMPARE(
+        texts,
+        (QStringList{QStringLiteral("Copier le texte de la valeur"),
+                     QStringLiteral("Copier le texte du contrôle"),
+                     QStringLiteral("Copier le contrôle"), QStringLiteral("Couper le contrôle"),
+                     QStringLiteral("Coller le contrôle"), QStringLiteral("-"),
+                     QStringLiteral("Ajouter un contrôle"), QStringLiteral("Supprimer le contrôle"),
+                     QStringLiteral("-"), QStringLiteral("Editer")}));
+}
+
+void TestInteraction::titleMenuValueIfFalseText()
+{
+    m_window->runCommand(QStringLiteral("Enregistrer"));
+    m_window->rtfMain()->setPlainText(QStringLiteral("Iif(a, b)"));
+    m_window->runCommand(QStringLiteral("Enregistrer"));
+    CtlIif* m = m_window->miifMaster();
+    rightClick(m->titleLabel(0));
+    QAction* toggle = item(m, QStringLiteral("mnuContextuelTitre"),
+                           QStringLiteral("mnuContextuelTitreValSiFaux"));
+    QCOMPARE(toggle->text(), u"Ajouter l'argument \"Valeur si faux\"");
+    QVERIFY(!m->Selection());
+    QCOMPARE(m->SelectedPart(), ESelectedPartAucun);
+    // A right click on the body opens the same menu.
+    m->menu(QStringLiteral("mnuContextuelTitre"))->close();
+    m->partLabel(3)->setVisible(true);
+    QTest::mouseRelease(m, Qt::RightButton, {}, QPoint(2, m->height() - 2));
+    QVERIFY(m->menu(QStringLiteral("mnuContextuelTitre"))->isVisible());
+    QCOMPARE(toggle->text(), u"Supprimer l'argument \"Valeur si faux\"");
+    m_events.clear();
+}
+
+void TestInteraction::copiedCallPastedRebuildsSubtree()
+{
+    rightClick(m_master->titleLabel(1));
+    choose(m_master, QStringLiteral("mnuContextuelTitre"),
+           QStringLiteral("mnuContextuelTitreCopierCtl"));
+    QCOMPARE(m_master->StringCopie(), kFormula);
+    CtlIif* v = node(QStringLiteral("iifMasterV"));
+    rightClick(v->partLabel(2));
+    choose(v, QStringLiteral("mnuContextuelValeur"), QStringLiteral("mnuContextuelValeurColler"));
+    const QString expected =
+        QStringLiteral("Iif(a && b, Iif(c, Iif(a && b, Iif(c, d, e), f), e), f)");
+    QCOMPARE(m_window->rtfMain()->toPlainText(), expected);
+    QVERIFY(node(QStringLiteral("iifMasterVVV")));
+    QCOMPARE(node(QStringLiteral("iifMasterVVV"))->Titre(), u"Vrai P/V/V/V");
+    QCOMPARE(m_events.mid(m_events.size() - 3),
+             (QStringList{QStringLiteral("TextChanged(") + expected + u')', QStringLiteral("AreaChange()"),
+                          QStringLiteral("TextChanged(") + expected + u')'}));
+}
+
+void TestInteraction::pasteOverCallAsks()
+{
+    m_master->setStringCopie(QStringLiteral("Iif(p, q)"));
+    rightClick(m_master->partLabel(2));
+    m_services->answer(MsgAnswer::No);
+    choose(m_master, QStringLiteral("mnuContextuelValeur"),
+           QStringLiteral("mnuContextuelValeurColler"));
+    QCOMPARE(
+        m_services->shown().last().text,
+        QStringLiteral("L'arborescence à partir de cette partie du contrôle sera redéfinie par le "
+                       "collage.\r\nContinuer ? "));
+    QCOMPARE(m_master->ReconsTexte(), kFormula);
+    rightClick(m_master->partLabel(2));
+    m_services->answer(MsgAnswer::Yes);
+    choose(m_master, QStringLiteral("mnuContextuelValeur"),
+           QStringLiteral("mnuContextuelValeurColler"));
+    QCOMPARE(m_window->rtfMain()->toPlainText(), u"Iif(a && b, Iif(p, q), f)");
+    QVERIFY(!node(QStringLiteral("iifMasterVF")));
+}
+
+void TestInteraction::declinedCutKeepsEverything()
+{
+    m_master->setStringCopie(QStringLiteral("avant"));
+    rightClick(m_master->titleLabel(1));
+    m_services->answer(MsgAnswer::No);
+    choose(m_master, QStringLiteral("mnuContextuelTitre"),
+           QStringLiteral("mnuContextuelTitreCouper"));
+    QCOMPARE(m_master->StringCopie(), u"avant");
+    QCOMPARE(m_master->ReconsTexte(), kFormula);
+    QVERIFY(node(QStringLiteral("iifMasterV")));
+
+    // Accepted on a child: the child goes, its text stays in the buffer.
+    CtlIif* v = node(QStringLiteral("iifMasterV"));
+    rightClick(v->titleLabel(1));
+    choose(v, QStringLiteral("mnuContextuelTitre"), QStringLiteral("mnuContextuelTitreCouper"));
+    QCOMPARE(m_master->StringCopie(), u"Iif(c, d, e)");
+    QVERIFY(!node(QStringLiteral("iifMasterV")));
+}
+
+void TestInteraction::deleteFromValueMenuDeletesNode()
+{
+    CtlIif* v = node(QStringLiteral("iifMasterV"));
+    rightClick(v->partLabel(3));
+    choose(v, QStringLiteral("mnuContextuelValeur"),
+           QStringLiteral("mnuContextuelValeurSupprimer"));
+    QVERIFY(!node(QStringLiteral("iifMasterV")));
+    QCOMPARE(m_master->ReconsTexte(), u"Iif(a && b, Valeur si vrai, f)");
+
+    // On the master the whole tree goes, after its question.
+    rightClick(m_master->partLabel(3));
+    m_services->answer(MsgAnswer::Yes);
+    choose(m_master, QStringLiteral("mnuContextuelValeur"),
+           QStringLiteral("mnuContextuelValeurSupprimer"));
+    QVERIFY(!m_window->miifMaster());
+    QCOMPARE(m_window->rtfMain()->toPlainText(), QString());
+    QCOMPARE(m_window->meEtat(), brelok::EtatVide);
+}
+
+void TestInteraction::addNestedCall()
+{
+    rightClick(m_master->partLabel(3));
+    choose(m_master, QStringLiteral("mnuContextuelValeur"),
+           QStringLiteral("mnuContextuelValeurAjouter"));
+    CtlIif* f = node(QStringLiteral("iifMasterF"));
+    QVERIFY(f);
+    QCOMPARE(f->Caption(2), u"Valeur si vrai");
+    QCOMPARE(m_window->rtfMain()->toPlainText(),
+             u"Iif(a && b, Iif(c, d, e), Iif(Condition, Valeur si vrai, Valeur si faux))");
+    QVERIFY(m_events.contains(QStringLiteral("AreaChange()")));
+}
+
+void TestInteraction::toggleValueIfFalse()
+{
+    m_window->runCommand(QStringLiteral("Enregistrer"));
+    m_window->rtfMain()->setPlainText(QStringLiteral("Iif(a, Iif(b, c), Iif(d, e))"));
+    m_window->runCommand(QStringLiteral("Enregistrer"));
+    CtlIif* m = m_window->miifMaster();
+    rightClick(m->titleLabel(1));
+    m_services->answer(MsgAnswer::Yes);
+    choose(m, QStringLiteral("mnuContextuelTitre"), QStringLiteral("mnuContextuelTitreValSiFaux"));
+    QCOMPARE(m_services->shown().size(), 1);
+    QCOMPARE(m_services->shown().at(0).text,
+             u"La partie d'arborescence dépendante de cet argument sera supprimée. Continuer ?");
+    QCOMPARE(m_services->shown().at(0).icon, platform::MsgIcon::Exclamation);
+    QCOMPARE(m_window->rtfMain()->toPlainText(), u"Iif(a, Iif(b, c))");
+    QVERIFY(node(QStringLiteral("iifMasterV")));
+    QVERIFY(!node(QStringLiteral("iifMasterF")));
+    QCOMPARE(m_window->picIntern()->strokes().size(), 1);
+
+    rightClick(m->titleLabel(1));
+    choose(m, QStringLiteral("mnuContextuelTitre"), QStringLiteral("mnuContextuelTitreValSiFaux"));
+    QCOMPARE(m_window->rtfMain()->toPlainText(), u"Iif(a, Iif(b, c), Valeur si faux)");
+}
+
+void TestInteraction::copyTextsToClipboard_data()
+{
+    QTest::addColumn<QString>("menu");
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<int>("part");
+    QTest::addColumn<QString>("clipboard");
+    QTest::newRow("condition text") << "mnuContextuelCond"
+                                    << "mnuContextuelCondCopierTxt" << 1 << "c";
+    QTest::newRow("node text from condition")
+        << "mnuContextuelCond"
+        << "mnuContextuelCondCopierTxtCtl" << 1 << "Iif(c, d, e)";
+    QTest::newRow("value text") << "mnuContextuelValeur"
+                                << "mnuContextuelValeurCopierTxt" << 3 << "e";
+    QTest::newRow("node text from value")
+        << "mnuContextuelValeur"
+        << "mnuContextuelValeurCopierTxtCtl" << 2 << "Iif(c, d, e)";
+    QTest::newRow("node text from title")
+        << "mnuContextuelTitre"
+        << "mnuContextuelTitreCopierTxtCtl" << 0 << "Iif(c, d, e)";
+}
+
+void TestInteraction::copyTextsToClipboard()
+{
+    QFETCH(QString, menu);
+    QFETCH(QString, action);
+    QFETCH(int, part);
+    CtlIif* v = node(QStringLiteral("iifMasterV"));
+    rightClick(part == 0 ? static_cast<QWidget*>(v->titleLabel(1)) : v->partLabel(part));
+    choose(v, menu, action);
+    QTEST(m_services->clipboardText(), "clipboard");
+    QCOMPARE(m_services->clipboardClears(), 1);
+}
+
+void TestInteraction::ignoresInputOutsideTree()
+{
+    auto* loose = qobject_cast<CtlIif*>(m_window->controls().add(
+        QStringLiteral("Morvane.CtlIif"), QStringLiteral("seul"), m_window->picIntern()));
+    loose->show();
+    leftClick(loose->partLabel(1));
+    rightClick(loose->titleLabel(1));
+    QTest::keyClick(loose, Qt::Key_Escape);
+    QVERIFY(!loose->Edition());
+    QVERIFY(!loose->menu(QStringLiteral("mnuContextuelTitre"))->isVisible());
+    QCOMPARE(m_services->beeps(), 0);
+    QCOMPARE(m_window->rtfMain()->toPlainText(), kFormula);
+}
+
+BRELOK_TEST_MAIN(TestInteraction)
+#include "tst_interaction.moc"
