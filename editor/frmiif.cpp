@@ -3,6 +3,8 @@
 
 #include "textpane.h"
 #include "ui/baspublics.h"
+#include "ui/frmconfig.h"
+#include "ui/helpviewer.h"
 #include "ui/toolbaricons.h"
 
 #include <ctliif/ctliif.h>
@@ -11,6 +13,7 @@
 #include <platform/twips.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QLabel>
@@ -76,13 +79,22 @@ frmIif::frmIif(platform::Services& services, QWidget* parent)
 {
     setWindowTitle(QStringLiteral("Brelok"));
     setAcceptDrops(true);
+    showConfig = [this] {
+        FrmConfig dialog(this->services(),
+                         [this](int panel, const QString& text) { setPanelText(panel, text); }, this);
+        return dialog.ShowConfig();
+    };
     buildControls();
     buildToolbar();
     buildMenu();
     restoreSettings();
 }
 
-frmIif::~frmIif() = default;
+frmIif::~frmIif()
+{
+    if (m_whatsThis)
+        qApp->removeEventFilter(this);
+}
 
 void frmIif::buildControls()
 {

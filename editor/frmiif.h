@@ -4,6 +4,7 @@
 #include <platform/form.h>
 
 #include <QPointer>
+#include <functional>
 
 class QAction;
 class QLabel;
@@ -58,6 +59,10 @@ public:
     // Geometry of a child widget in twips (window coordinates for the window's
     // own children, viewport coordinates for the tree area's).
     static QRect twipsGeometry(const QWidget* widget);
+
+    // Shows the configuration dialog and tells whether new parameters were stored;
+    // tests put the user's part in its place.
+    std::function<bool()> showConfig;
 
     // --- operations -------------------------------------------------------------------------
     void CreeArborescence(const QString& texte);
@@ -115,6 +120,7 @@ private:
     void commandAide();
     void showPaneMenu(QPoint globalPos);
     void onSurfaceClick();
+    bool handleWhatsThis(QObject* watched, QEvent* event);
     void applyEditedText();
 
     // layout
@@ -139,6 +145,7 @@ private:
     QMenu* m_menu = nullptr;
     QHash<QString, QAction*> m_buttons;
     bool m_laidOut = false;
+    bool m_whatsThis = false;
 };
 
 } // namespace brelok

@@ -22,6 +22,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QApplication>
 #include <QWhatsThis>
 
 namespace brelok {
@@ -238,9 +239,7 @@ void frmIif::commandPolice()
 
 void frmIif::commandConfiguration()
 {
-    FrmConfig dialog(services(), [this](int panel, const QString& text) { setPanelText(panel, text); },
-                     this);
-    if (dialog.ShowConfig() && m_master) {
+    if (showConfig() && m_master) {
         services().messageBox({QStringLiteral("Les changements de paramètres ") +
                                    QStringLiteral("ne prendront effet qu'à la création de la "
                                                   "prochaine arborescence."),
@@ -249,7 +248,35 @@ void frmIif::commandConfiguration()
     }
 }
 
-void frmIif::commandWhatsThis() { QWhatsThis::enterWhatsThisMode(); }
+// Context help: the next click on a control opens the help file at that control's
+// topic (or the nearest enclosing one).
+void frmIif::commandWhatsThis()
+{
+    if (!m_whatsThis) {
+        qApp->installEventFilter(this);
+        m_whatsThis = true;
+    }
+    QWhatsThis::enterWhatsThisMode();
+}
+
+bool frmIif::handleWhatsThis(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::WhatsThis && event->type() != QEvent::QueryWhatsThis)
+        return false;
+    auto* widget = qobject_cast<QWidget*>(watched);
+    const int topic = widget ? helpContextOf(widget) : 0;
+    if (event->type() == QEvent::QueryWhatsThis) {
+        event->setAccepted(topic > 0);
+        return topic > 0;
+    }
+    qApp->removeEventFilter(this);
+    m_whatsThis = false;
+    QWhatsThis::leaveWhatsThisMode();
+    if (topic > 0)
+        services().showHelp(m_helpFile, topic);
+    event->accept();
+    return true;
+}
 
 void frmIif::commandAide() { services().showHelp(m_helpFile, kHelpDefaultTopic); }
 
@@ -323,6 +350,8 @@ void frmIif::dropEvent(QDropEvent* event)
 // Pressing the splitter starts its drag; the tree surface takes drops and clicks.
 bool frmIif::eventFilter(QObject* watched, QEvent* event)
 {
+    if (m_whatsThis && handleWhatsThis(watched, event))
+        return true;
     if (watched == m_lblRedim && event->type() == QEvent::MouseButtonPress) {
         services().startDrag(m_lblRedim, static_cast<QMouseEvent*>(event)->position().toPoint());
         return true;
