@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QWindow>
@@ -85,6 +86,8 @@ frmIif::frmIif(platform::Services& services, QWidget* parent)
         return dialog.ShowConfig();
     };
     buildControls();
+    auto* quit = new QShortcut(QKeySequence::Quit, this);
+    connect(quit, &QShortcut::activated, this, &QWidget::close);
     buildToolbar();
     buildMenu();
     restoreSettings();

@@ -1,0 +1,95 @@
+#!/usr/bin/env bash
+# Starts the built program in a real X server and works with it as a person
+# would: real keyboard and mouse events (xdotool) and the real clipboard (xclip).
+# Usage: run_e2e.sh <brelok program> <output folder>
+set -euo pipefail
+
+program=$1
+out=$2
+mkdir -p "$out"
+home=$(mktemp -d)
+trap 'kill "${app:-0}" "${xvfb:-0}" 2>/dev/null || true; rm -rf "$home"' EXIT
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# A display of our own unless one is given.
+if [[ -z ${DISPLAY:-} ]]; then
+    for n in $(seq 90 120); do
+        [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]] && continue
+        Xvfb ":$n" -screen 0 1280x900x24 -nolisten tcp >/dev/null 2>&1 &
+        xvfb=$!
+        export DISPLAY=":$n"
+        break
+    done
+    for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+fi
+unset QT_QPA_PLATFORM
+
+export HOME=$home XDG_CONFIG_HOME=$home/.config
+"$program" >"$out/brelok.log" 2>&1 &
+app=$!
+wid=$(xdotool search --sync --onlyvisible --name '^Brelok$' | head -1)
+sleep 1
+eval "$(xdotool getwindowgeometry --shell "$wid")" # X, Y of the window
+
+# Points of the window, in pixels from its top-left corner (15 twips a pixel):
+# the pane starts 40 px down; the master stands at a third of the pane's width,
+# 67 px down the tree area, which starts 112 px down.
+pane_x=60; pane_y=60
+master_x=$((8 + (682 - 16) / 3)); master_y=$((112 + 67))
+title="$((master_x + 40)) $((master_y + 12))"
+condition="$((master_x + 40)) $((master_y + 40))"
+
+click() { xdotool mousemove --window "$wid" $1 click "$2"; sleep 0.4; }
+clipboard() { xclip -o -selection clipboard 2>/dev/null || true; }
+copy_master_text() {
+    printf '' | xclip -selection clipboard
+    click "$title" 3
+    xdotool key Down Return
+    sleep 0.5
+}
+
+formula='Iif(a > 0, "oui", Iif(b = "x", 1, Iif(c, 2, 3)))'
+printf '%s' "$formula" | xclip -selection clipboard
+click "$pane_x $pane_y" 1
+xdotool key ctrl+v
+sleep 0.3
+xdotool key Return
+sleep 1
+
+copy_master_text
+got=$(clipboard)
+[[ $got == "$formula" ]] || fail "copied control text: expected [$formula], got [$got]"
+echo "ok: the tree gives back the formula"
+
+import -window "$wid" "$out/brelok-e2e.png"
+echo "screenshot: $out/brelok-e2e.png"
+
+# Edit the master's condition through the pane.
+click "$condition" 1
+xdotool type --delay 20 'x < 1'
+xdotool key Return
+sleep 0.8
+copy_master_text
+expected='Iif(x < 1, "oui", Iif(b = "x", 1, Iif(c, 2, 3)))'
+got=$(clipboard)
+[[ $got == "$expected" ]] || fail "after the edit: expected [$expected], got [$got]"
+echo "ok: the edited part comes back in the formula"
+
+# Close: the question is answered Yes (its default button).
+click "$pane_x $pane_y" 1
+xdotool key ctrl+q
+sleep 0.8
+xdotool key Return
+for _ in $(seq 50); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$app" 2>/dev/null && fail "the program did not close"
+wait "$app" || fail "the program ended with an error"
+
+settings=$home/.config/Brelok/Brelok.ini
+[[ -f $settings ]] || fail "no settings file at $settings"
+for line in 'WindowState=0' 'EditHeight=975' 'Name=MS Sans Serif' 'Bold=False' 'Italic=False' 'Width=10230'; do
+    grep -qF "$line" "$settings" || fail "settings lack $line"
+done
+echo "ok: settings written on close"
+cp "$settings" "$out/Brelok.ini"
+echo "1 passed, 0 failed"
