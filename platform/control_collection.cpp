@@ -2,6 +2,8 @@
 
 #include "platform/control_registry.h"
 
+#include <algorithm>
+
 namespace platform {
 
 ControlCollection::ControlCollection(QWidget* form) : m_form(form) {}
@@ -16,7 +18,7 @@ QWidget* ControlCollection::add(const QString& classId, const QString& name, QWi
     control->setObjectName(name);
     // An explicit hide keeps it hidden when its parent is shown later.
     control->hide();
-    m_entries.append({name, control});
+    m_entries.insert(name, {control, m_added++});
     return control;
 }
 
@@ -24,32 +26,31 @@ bool ControlCollection::adopt(QWidget* control)
 {
     if (control == nullptr || control->objectName().isEmpty() || find(control->objectName()))
         return false;
-    m_entries.append({control->objectName(), control});
+    m_entries.insert(control->objectName(), {control, m_added++});
     return true;
 }
 
 QWidget* ControlCollection::find(const QString& name) const
 {
-    dropDestroyed();
-    for (const Entry& entry : m_entries) {
-        if (entry.name == name)
-            return entry.control;
+    const auto it = m_entries.constFind(name);
+    if (it == m_entries.constEnd())
+        return nullptr;
+    if (it->control.isNull()) {
+        m_entries.remove(name);
+        return nullptr;
     }
-    return nullptr;
+    return it->control;
 }
 
 bool ControlCollection::remove(const QString& name)
 {
-    dropDestroyed();
-    for (qsizetype i = 0; i < m_entries.size(); ++i) {
-        if (m_entries.at(i).name != name)
-            continue;
-        QWidget* control = m_entries.takeAt(i).control;
-        control->hide();
-        control->deleteLater();
-        return true;
-    }
-    return false;
+    QWidget* control = find(name);
+    if (control == nullptr)
+        return false;
+    m_entries.remove(name);
+    control->hide();
+    control->deleteLater();
+    return true;
 }
 
 int ControlCollection::count() const
@@ -61,15 +62,19 @@ int ControlCollection::count() const
 QStringList ControlCollection::names() const
 {
     dropDestroyed();
+    QList<std::pair<quint64, QString>> ordered;
+    for (auto it = m_entries.cbegin(); it != m_entries.cend(); ++it)
+        ordered.append({it->order, it.key()});
+    std::sort(ordered.begin(), ordered.end());
     QStringList result;
-    for (const Entry& entry : m_entries)
-        result.append(entry.name);
+    for (const auto& entry : ordered)
+        result.append(entry.second);
     return result;
 }
 
 void ControlCollection::dropDestroyed() const
 {
-    m_entries.removeIf([](const Entry& entry) { return entry.control.isNull(); });
+    m_entries.removeIf([](const auto& entry) { return entry.value().control.isNull(); });
 }
 
 } // namespace platform

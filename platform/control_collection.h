@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -34,15 +35,17 @@ public:
 private:
     struct Entry
     {
-        QString name;
         QPointer<QWidget> control;
+        quint64 order; // when it was added, for names()
     };
 
     // Entries whose widget was destroyed by other means no longer count.
     void dropDestroyed() const;
 
     QWidget* m_form;
-    mutable QList<Entry> m_entries;
+    // By name, so that a tree of thousands of controls is searched in constant time.
+    mutable QHash<QString, Entry> m_entries;
+    quint64 m_added = 0;
 };
 
 } // namespace platform

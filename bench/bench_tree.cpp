@@ -1,0 +1,116 @@
+// Cost of laying out a large tree and of an event climbing from a deep node.
+#include "targets.h"
+
+#include "../tests/ctliif/fixture.h"
+
+#include <platform/large_stack.h>
+
+#include <QApplication>
+
+using namespace morvane;
+
+namespace {
+constexpr int kNodes = 3000;
+
+// A chain of calls nested through the value if true.
+testing::NodeFixture& chain(CtlIif*& deepest)
+{
+    static testing::NodeFixture fixture;
+    static CtlIif* last = [] {
+        CtlIif* node = fixture.createMaster();
+        for (int i = 1; i < kNodes; ++i)
+            node = fixture.grow(node, ESelectedPartVrai);
+        return node;
+    }();
+    deepest = last;
+    return fixture;
+}
+
+// A balanced tree built breadth first.
+testing::NodeFixture& balanced()
+{
+    static testing::NodeFixture fixture;
+    static bool built = [] {
+        std::vector<CtlIif*> level{fixture.createMaster()};
+        int count = 1;
+        for (size_t i = 0; count < kNodes; ++i) {
+            CtlIif* parent = level[i];
+            for (ESelectedPart part : {ESelectedPartVrai, ESelectedPartFaux}) {
+                if (count < kNodes) {
+                    level.push_back(fixture.grow(parent, part));
+                    ++count;
+                }
+            }
+        }
+        return true;
+    }();
+    Q_UNUSED(built);
+    return fixture;
+}
+
+void ArrangeChain(benchmark::State& state)
+{
+    CtlIif* deepest = nullptr;
+    CtlIif* master = chain(deepest).node(QStringLiteral("iifMaster"));
+    for (auto _ : state)
+        master->Arrange();
+    state.counters["nodes"] = master->GetNbIif();
+}
+
+void ArrangeBalanced(benchmark::State& state)
+{
+    CtlIif* master = balanced().node(QStringLiteral("iifMaster"));
+    for (auto _ : state)
+        master->Arrange();
+    state.counters["nodes"] = master->GetNbIif();
+}
+
+// One ControlAdded raised by the deepest node, as it creates a child, reaching the host.
+void RelayFromDepth(benchmark::State& state)
+{
+    CtlIif* deepest = nullptr;
+    testing::NodeFixture& fixture = chain(deepest);
+    int received = 0;
+    const QMetaObject::Connection counting =
+        QObject::connect(fixture.node(QStringLiteral("iifMaster")), &CtlIif::ControlAdded,
+                         [&received](const QString&) { ++received; });
+    for (auto _ : state)
+        CtlIifTestAccess::raiseEvent(deepest, QStringLiteral("ControlAdded"), {deepest->Id()});
+    QObject::disconnect(counting);
+    if (received != int(state.iterations()))
+        state.SkipWithError("an event was lost on its way up");
+    state.counters["depth"] = deepest->Niveau();
+}
+
+// The same event raised by the master itself: the floor of the climb.
+void RelayFromMaster(benchmark::State& state)
+{
+    CtlIif* deepest = nullptr;
+    CtlIif* master = chain(deepest).node(QStringLiteral("iifMaster"));
+    for (auto _ : state)
+        CtlIifTestAccess::raiseEvent(master, QStringLiteral("ControlAdded"), {master->Id()});
+}
+
+BENCHMARK(ArrangeChain)->Unit(benchmark::kMillisecond);
+BENCHMARK(ArrangeBalanced)->Unit(benchmark::kMillisecond);
+BENCHMARK(RelayFromDepth)->Unit(benchmark::kMicrosecond);
+BENCHMARK(RelayFromMaster)->Unit(benchmark::kMicrosecond);
+} // namespace
+
+int main(int argc, char** argv)
+{
+    platform::ensureLargeStack(argc, argv);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    TargetTable table;
+    // Linear: arranging 3,000 nodes stays within a frame budget of a few frames,
+    // and an event from depth 3,000 costs about 3,000 times the master's own.
+    table.addAtMost("Arrange, 3,000-node chain", "ms", 50,
+                    [](const auto& ns) { return ns.at("ArrangeChain") / 1e6; });
+    table.addAtMost("Arrange, 3,000-node balanced tree", "ms", 50,
+                    [](const auto& ns) { return ns.at("ArrangeBalanced") / 1e6; });
+    table.addAtMost(
+        "ControlAdded from depth 3,000 / from the master, per level", "x", 2,
+        [](const auto& ns) { return ns.at("RelayFromDepth") / ns.at("RelayFromMaster") / kNodes; });
+    return table.run(argc, argv);
+}
