@@ -3,6 +3,7 @@
 #include "ctliif/checked.h"
 #include "ctliif/partlabel.h"
 #include "ctliif/pictures.h"
+#include "ctliif/walk.h"
 
 #include <parenthesis/error.h>
 #include <platform/control_collection.h>
@@ -114,17 +115,7 @@ void CtlIif::setNiveau(qint16 value)
 
 void CtlIif::setMasterId(const QString& value)
 {
-    // Iterative, so that a deep tree cannot exhaust the stack.
-    std::vector<CtlIif*> pending{this};
-    while (!pending.empty()) {
-        CtlIif* node = pending.back();
-        pending.pop_back();
-        node->m_masterId = value;
-        if (node->m_extFaux)
-            pending.push_back(node->m_extFaux);
-        if (node->m_extVrai)
-            pending.push_back(node->m_extVrai);
-    }
+    visitSubtree(this, [&value](CtlIif* node) { node->m_masterId = value; });
 }
 
 QString CtlIif::Titre() const

@@ -219,6 +219,7 @@ private:
     void parse(QString text, ParseErrors& errors);
     bool classifyValue(ESelectedPart part, const QString& value, const QString& key);
     void VerifSautLigne(QString& text);
+    void emptyRefusedTree();
     void reportParseFailure(const std::exception& failure, const ParseErrors& errors);
     CtlIif* nodeInEdit();
     void applyEdit(const QString& newText);
@@ -248,6 +249,7 @@ private:
     void arrangeOne(LayoutTable& table, qint16& rang);
     void rebuildOwnText();
     void AjoutCtl(ESelectedPart part);
+    CtlIif* addChild(ESelectedPart part);
     bool DemandeSuppr();
     void SelecCtl();
     void EffaceLignes();

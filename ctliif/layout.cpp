@@ -1,6 +1,7 @@
 // Layout: placing the nodes of a tree and measuring it.
 #include "ctliif/checked.h"
 #include "ctliif/ctliif.h"
+#include "ctliif/walk.h"
 
 #include <algorithm>
 
@@ -12,32 +13,18 @@ constexpr qint32 kVerticalGap = 1000;
 constexpr qint32 kLeftMargin = 500;
 constexpr qint32 kExtentMargin = 500;
 
-// Visits a subtree in the order the layout uses: a node, its Vrai subtree, its Faux subtree.
-template <typename Visit> void visitPreorder(CtlIif* root, Visit visit)
-{
-    std::vector<CtlIif*> pending{root};
-    while (!pending.empty()) {
-        CtlIif* node = pending.back();
-        pending.pop_back();
-        visit(node);
-        if (node->extFaux())
-            pending.push_back(node->extFaux());
-        if (node->extVrai())
-            pending.push_back(node->extVrai());
-    }
-}
 } // namespace
 
 qint16 CtlIif::GetNbIif() const
 {
     qint64 count = 0;
-    visitPreorder(const_cast<CtlIif*>(this), [&count](CtlIif*) { ++count; });
+    visitSubtree(const_cast<CtlIif*>(this), [&count](CtlIif*) { ++count; });
     return checked16(count);
 }
 
 bool CtlIif::GetMaxSize(qint32& x, qint32& y) const
 {
-    visitPreorder(const_cast<CtlIif*>(this), [&x, &y](CtlIif* node) {
+    visitSubtree(const_cast<CtlIif*>(this), [&x, &y](CtlIif* node) {
         x = qMax(x, node->Left() + node->Width() + kExtentMargin);
         y = qMax(y, node->Top() + node->Height() + kExtentMargin);
     });
@@ -51,7 +38,7 @@ qint32 CtlIif::GetNewPos(qint16 niveau, const QString& id, qint32* last) const
 {
     qint32 local = 0;
     qint32& limit = last ? *last : local;
-    visitPreorder(const_cast<CtlIif*>(this), [&](CtlIif* node) {
+    visitSubtree(const_cast<CtlIif*>(this), [&](CtlIif* node) {
         const qint32 rightLimit = node->Left() + node->Width() + kHorizontalGap;
         if (node->Id() != id && node->Niveau() == niveau && limit < rightLimit)
             limit = rightLimit;
@@ -82,7 +69,7 @@ void CtlIif::Arrange(LayoutTable* positions, qint16* rang)
 
     if (!positions)
         return; // only a run started on the master places the other nodes
-    visitPreorder(this, [&](CtlIif* node) { node->arrangeOne(*positions, counter); });
+    visitSubtree(this, [&](CtlIif* node) { node->arrangeOne(*positions, counter); });
 }
 
 // Places one node of an Arrange run: after the previous node of its level,
@@ -161,7 +148,7 @@ void CtlIif::Reorganiser(std::vector<std::array<QVariant, 8>>* positions, qint16
 
     if (!positions)
         return;
-    visitPreorder(this, [&](CtlIif* node) {
+    visitSubtree(this, [&](CtlIif* node) {
         counter = checkedAdd16(counter, 1);
         for (size_t r = 2; r < positions->size(); ++r) {
             if ((*positions)[r][0].toString().isEmpty()) {

@@ -135,12 +135,7 @@ void CtlIif::editSelectedPart()
 void CtlIif::addNestedCall()
 {
     const ESelectedPart part = m_selectedPart;
-    AjoutCtl(part);
-    CtlIif* child = part == ESelectedPartVrai ? m_extVrai : m_extFaux;
-    if (!child)
-        throw tavrin::Error(
-            tavrin::Error::kObjectNotSet,
-            QStringLiteral("Le contrôle de la fonction imbriquée n'a pas pu être créé."));
+    CtlIif* child = addChild(part);
     child->setTexte(m_nomFonction + QStringLiteral("(Condition") + m_sepArg +
                     QStringLiteral(" Valeur si vrai") + m_sepArg +
                     QStringLiteral(" Valeur si faux)"));
@@ -164,12 +159,7 @@ void CtlIif::pasteIntoPart()
         if (CtlIif* child = part == ESelectedPartVrai ? m_extVrai : m_extFaux)
             child->RemoveAll();
     }
-    AjoutCtl(part);
-    CtlIif* child = part == ESelectedPartVrai ? m_extVrai : m_extFaux;
-    if (!child)
-        throw tavrin::Error(
-            tavrin::Error::kObjectNotSet,
-            QStringLiteral("Le contrôle de la fonction imbriquée n'a pas pu être créé."));
+    CtlIif* child = addChild(part);
     child->setTexte(MasterCtl()->StringCopie());
     raiseEvent(QStringLiteral("TextChanged"), {MasterCtl()->ReconsTexte()});
     MasterCtl()->Arrange();

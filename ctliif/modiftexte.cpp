@@ -1,6 +1,7 @@
 // Applying the text the user typed for the part in edit.
 #include "ctliif/ctliif.h"
 #include "ctliif/partlabel.h"
+#include "ctliif/walk.h"
 
 #include <parenthesis/error.h>
 #include <platform/services.h>
@@ -26,18 +27,12 @@ void CtlIif::ModifTexte(const QString& newText)
 
 CtlIif* CtlIif::nodeInEdit()
 {
-    std::vector<CtlIif*> pending{this};
-    while (!pending.empty()) {
-        CtlIif* node = pending.back();
-        pending.pop_back();
-        if (node->m_edition)
-            return node;
-        if (node->m_extFaux)
-            pending.push_back(node->m_extFaux);
-        if (node->m_extVrai)
-            pending.push_back(node->m_extVrai);
-    }
-    return nullptr;
+    CtlIif* found = nullptr;
+    visitSubtree(this, [&found](CtlIif* node) {
+        if (!found && node->m_edition)
+            found = node;
+    });
+    return found;
 }
 
 void CtlIif::applyEdit(const QString& newText)
@@ -85,12 +80,7 @@ void CtlIif::applyEdit(const QString& newText)
                     return;
                 child->RemoveAll();
             }
-            AjoutCtl(part);
-            CtlIif* newChild = vrai ? m_extVrai : m_extFaux;
-            if (!newChild)
-                throw tavrin::Error(
-                    tavrin::Error::kObjectNotSet,
-                    QStringLiteral("Le contrôle de la fonction imbriquée n'a pas pu être créé."));
+            CtlIif* newChild = addChild(part);
             newChild->setTexte(newText);
             if (newChild->Erreur()) {
                 newChild->RemoveAll();

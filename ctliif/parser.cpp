@@ -116,11 +116,8 @@ void CtlIif::parse(QString text, ParseErrors& errors)
                 platform::MsgIcon::Question, 0, platform::MsgButtons::YesNo));
             if (answer == platform::MsgAnswer::No) {
                 m_erreur = true;
-                if (master) {
-                    RemoveAll(true);
-                    EffaceLignes();
-                    raiseEvent(QStringLiteral("ControlRemoved"), {true});
-                }
+                if (master)
+                    emptyRefusedTree();
                 return;
             }
         }
@@ -179,11 +176,8 @@ void CtlIif::parse(QString text, ParseErrors& errors)
             parseBox(QStringLiteral("Le texte à insérer dans le contrôle comporte une erreur : ") +
                          kCrLf + errors.message,
                      platform::MsgIcon::Exclamation, errors.help));
-        if (master) {
-            RemoveAll(true);
-            EffaceLignes();
-            raiseEvent(QStringLiteral("ControlRemoved"), {true});
-        }
+        if (master)
+            emptyRefusedTree();
         return;
     }
 
@@ -195,11 +189,8 @@ void CtlIif::parse(QString text, ParseErrors& errors)
                 QStringLiteral("l'argument \"Condition\" d'une fonction Immeditate If."),
             platform::MsgIcon::Exclamation, 7));
         m_erreur = true;
-        if (master) {
-            RemoveAll(true);
-            EffaceLignes();
-            raiseEvent(QStringLiteral("ControlRemoved"), {true});
-        }
+        if (master)
+            emptyRefusedTree();
         return;
     }
     m_condition = condition;
@@ -256,6 +247,14 @@ void CtlIif::parse(QString text, ParseErrors& errors)
         DefaultStatus();
 }
 
+// A master whose text is refused empties its tree and tells the host, which removes it.
+void CtlIif::emptyRefusedTree()
+{
+    RemoveAll(true);
+    EffaceLignes();
+    raiseEvent(QStringLiteral("ControlRemoved"), {true});
+}
+
 // Builds the child of a value that is a call, or marks what cannot be shown.
 // False when a child's parse failed: the rest of this node is then left as it is.
 bool CtlIif::classifyValue(ESelectedPart part, const QString& value, const QString& key)
@@ -264,12 +263,7 @@ bool CtlIif::classifyValue(ESelectedPart part, const QString& value, const QStri
     ETpVal& type = vrai ? m_typeVrai : m_typeFaux;
     const qsizetype q = findCall(value, key);
     if (q == 1) {
-        AjoutCtl(part);
-        CtlIif* child = vrai ? m_extVrai : m_extFaux;
-        if (!child)
-            throw tavrin::Error(
-                tavrin::Error::kObjectNotSet,
-                QStringLiteral("Le contrôle de la fonction imbriquée n'a pas pu être créé."));
+        CtlIif* child = addChild(part);
         child->setTexte(value);
         if (child->Erreur()) {
             child->RemoveAll();

@@ -4,6 +4,7 @@
 #include "ctliif/ctliif.h"
 #include "ctliif/messages.h"
 #include "ctliif/partlabel.h"
+#include "ctliif/walk.h"
 
 #include <platform/control_collection.h>
 #include <platform/owner_form.h>
@@ -17,20 +18,6 @@ namespace {
 const QString kCrLf = QStringLiteral("\r\n");
 constexpr qint32 kChildMinLeft = 1000;
 constexpr qint32 kChildGap = 1000;
-
-template <typename Visit> void visitSubtree(CtlIif* root, Visit visit)
-{
-    std::vector<CtlIif*> pending{root};
-    while (!pending.empty()) {
-        CtlIif* node = pending.back();
-        pending.pop_back();
-        visit(node);
-        if (node->extFaux())
-            pending.push_back(node->extFaux());
-        if (node->extVrai())
-            pending.push_back(node->extVrai());
-    }
-}
 
 platform::MsgAnswer askYesNo(platform::Services& services, const QString& sentence,
                              platform::MsgIcon icon = platform::MsgIcon::Question)
@@ -89,6 +76,18 @@ void CtlIif::AjoutCtl(ESelectedPart part)
         if (child)
             child->setErreur(true);
     }
+}
+
+// AjoutCtl for the callers that go on with the new child: they cannot do without it.
+CtlIif* CtlIif::addChild(ESelectedPart part)
+{
+    AjoutCtl(part);
+    CtlIif* child = part == ESelectedPartVrai ? m_extVrai : m_extFaux;
+    if (!child)
+        throw tavrin::Error(
+            tavrin::Error::kObjectNotSet,
+            QStringLiteral("Le contrôle de la fonction imbriquée n'a pas pu être créé."));
+    return child;
 }
 
 // Removes the subtree below this node, children before parents, and this node
