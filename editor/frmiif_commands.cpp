@@ -158,7 +158,9 @@ void frmIif::commandNouveau()
     const QString templateText = gsFonction + QStringLiteral("(Condition") + gsSepArg +
                                  QStringLiteral("Valeur si vrai") + gsSepArg +
                                  QStringLiteral("Valeur si faux)");
-    if (m_etat == EtatVide) {
+    // An emptied pane may still go with a tree (the pane was cleared during an
+    // edit): that tree is replaced after the question, never built over.
+    if (m_etat == EtatVide && !m_master) {
         CreeArborescence(templateText);
         return;
     }
@@ -374,7 +376,8 @@ bool frmIif::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
         case QEvent::MouseButtonRelease:
-            onSurfaceClick();
+            if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+                onSurfaceClick();
             return false;
         default:
             break;
