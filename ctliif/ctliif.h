@@ -12,6 +12,7 @@ class QLabel;
 class QMenu;
 
 namespace platform {
+enum class MsgIcon;
 class LineSurface;
 class OwnerForm;
 class Services;
@@ -216,7 +217,19 @@ private:
     void drawConnector(PointAncr from, PointAncr to) const;
 
     struct ParseErrors;
+    struct CallExtent
+    {
+        QString working; // the text the positions refer to
+        qsizetype open = 0;
+        qsizetype close = 0;
+        std::vector<qsizetype> separators;
+        bool declined = false; // the user stopped at the open quote
+    };
     void parse(QString text, ParseErrors& errors);
+    [[gnu::noinline]] CallExtent analyseCall(const QString& text, const QString& key,
+                                             ParseErrors& errors);
+    [[gnu::noinline]] void tell(const QString& text, platform::MsgIcon icon, int help);
+    [[gnu::noinline]] void reportTrailingText(const QString& rest, const QString& key, bool master);
     bool classifyValue(ESelectedPart part, const QString& value, const QString& key);
     void VerifSautLigne(QString& text);
     void emptyRefusedTree();

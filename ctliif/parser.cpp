@@ -82,100 +82,22 @@ void CtlIif::parse(QString text, ParseErrors& errors)
             m_citation = QStringLiteral("\"");
     }
     const QString key = m_nomFonction.trimmed().toLower();
-    const QString separator = m_sepArg.trimmed();
-    std::vector<qsizetype> separators;
-
-    QString compact = text;
-    compact.remove(u' ').remove(u'\r').remove(u'\n');
-    compact = compact.toLower();
-    const qsizetype p = compact.indexOf(key + u'(') + 1;
-    if (compact.startsWith(m_citation) && p == 2)
-        errors.record(
-            *this,
-            QStringLiteral("La fonction Immediate If est incluse dans une citation de texte."), 70);
-    else if (p > 1)
-        errors.record(*this, QStringLiteral("La fonction Immeditate If est précédée par du texte."),
-                      9);
-    else if (p == 0)
-        errors.record(*this,
-                      QStringLiteral("Pas de fonction Immeditate If dans le texte à traiter."), 7);
-
-    QString working = text;
-    working.remove(u'\r');
-    working = working.trimmed();
-    working.remove(u'\n');
-
-    qsizetype open = 0;
-    qsizetype close = 0;
-    {
-        tavrin::Parenthexte analysis;
-        analysis.InitParenth(working, QVariant(m_citation));
-        if (analysis.CitationErr()) {
-            const auto answer = services().messageBox(parseBox(
-                QStringLiteral("Caractère fermant de la citation de texte non trouvé. Continuer ?"),
-                platform::MsgIcon::Question, 0, platform::MsgButtons::YesNo));
-            if (answer == platform::MsgAnswer::No) {
-                m_erreur = true;
-                if (master)
-                    emptyRefusedTree();
-                return;
-            }
-        }
-        if (analysis.Parentheses()->ParErr())
-            errors.record(*this,
-                          QStringLiteral("Cohérence des parenthèses non respectée.") + kCrLf +
-                              kSyntaxNote,
-                          8);
-
-        const qsizetype firstOpen = working.indexOf(u'(', 2);
-        if (firstOpen < 0)
-            throw tavrin::Error(tavrin::Error::kInvalidCall,
-                                QStringLiteral("Parenthèse ouvrante de la fonction introuvable."));
-        const auto pair = analysis.ParToPair(
-            analysis.Parentheses()->Item(QStringLiteral("P%1").arg(firstOpen + 1)));
-        const auto opening = analysis.PairToParOuvr(pair);
-        const auto closing = analysis.PairToParFerm(pair);
-        if (!opening || !closing)
-            throw tavrin::Error(tavrin::Error::kObjectNotSet,
-                                QStringLiteral("Parenthèse de la fonction introuvable."));
-        open = opening->Pos();
-        close = closing->Pos();
-
-        // Top-level separators: outside quotes and nested parentheses.
-        qint32 depth = 0;
-        bool quoted = false;
-        for (qsizetype i = open + 1; i <= close; ++i) {
-            const QChar ch = working.at(i - 1);
-            if (ch == u'(' && !quoted) {
-                ++depth;
-            } else if (ch == u')' && !quoted) {
-                --depth;
-            } else if (QStringView(&ch, 1) == separator && depth == 0 && !quoted) {
-                separators.push_back(i);
-            } else if (!m_citation.isEmpty() && QStringView(&ch, 1) == m_citation) {
-                if (i < working.size() && working.mid(i, 1) == m_citation)
-                    ++i; // a doubled quote character stands for one and does not end the passage
-                else
-                    quoted = !quoted;
-            }
-        }
+    const CallExtent call = analyseCall(text, key, errors);
+    if (call.declined) {
+        m_erreur = true;
+        if (master)
+            emptyRefusedTree();
+        return;
     }
-    if (separators.size() >= 3)
-        errors.record(*this,
-                      QStringLiteral("Arguments en surnombre dans la fonction Immeditate If.") +
-                          kCrLf + kSyntaxNote,
-                      10);
-    else if (separators.empty())
-        errors.record(*this,
-                      QStringLiteral("Argument manquant dans la fonction Immeditate If.") + kCrLf +
-                          kSyntaxNote,
-                      11);
+    const QString& working = call.working;
+    const qsizetype open = call.open;
+    const qsizetype close = call.close;
+    const std::vector<qsizetype>& separators = call.separators;
 
     if (m_erreur) {
-        services().messageBox(
-            parseBox(QStringLiteral("Le texte à insérer dans le contrôle comporte une erreur : ") +
-                         kCrLf + errors.message,
-                     platform::MsgIcon::Exclamation, errors.help));
+        tell(QStringLiteral("Le texte à insérer dans le contrôle comporte une erreur : ") + kCrLf +
+                 errors.message,
+             platform::MsgIcon::Exclamation, errors.help);
         if (master)
             emptyRefusedTree();
         return;
@@ -183,11 +105,10 @@ void CtlIif::parse(QString text, ParseErrors& errors)
 
     const QString condition = between(working, open, separators[0]).trimmed();
     if (findCall(condition, key) > 0) {
-        services().messageBox(parseBox(
-            QStringLiteral(
-                "Cet éditeur ne permet pas l'insertion d'une fonction Immeditate If dans ") +
-                QStringLiteral("l'argument \"Condition\" d'une fonction Immeditate If."),
-            platform::MsgIcon::Exclamation, 7));
+        tell(QStringLiteral(
+                 "Cet éditeur ne permet pas l'insertion d'une fonction Immeditate If dans ") +
+                 QStringLiteral("l'argument \"Condition\" d'une fonction Immeditate If."),
+             platform::MsgIcon::Exclamation, 7);
         m_erreur = true;
         if (master)
             emptyRefusedTree();
@@ -222,29 +143,134 @@ void CtlIif::parse(QString text, ParseErrors& errors)
         m_texte += u')';
     }
 
-    if (working.size() > close) {
-        const QString rest = working.mid(close);
-        QString box;
-        if (master && findCall(rest, key) > 0) {
-            box =
-                QStringLiteral(
-                    "Cet éditeur ne peut afficher l'arborescence que d'une seule imbrication de ") +
-                QStringLiteral("fonctions Iif. Il ne peut pas traiter deux fonctions Iif "
-                               "consécutives. Traitez ") +
-                QStringLiteral("séparément les fonctions Iif consécutives.") + kTwoCr +
-                QStringLiteral("Seule la fonction suivante ") +
-                QStringLiteral("sera prise en compte dans le traitement en cours : ") + kTwoCr +
-                m_texte;
-        } else {
-            box = QStringLiteral("Du texte a été trouvé à la fin de la fonction Immeditate If. La "
-                                 "partie de texte : ") +
-                  kCrLf + u'"' + rest + u'"' + kCrLf + QStringLiteral("sera exclue du traitement.");
-        }
-        services().messageBox(parseBox(box, platform::MsgIcon::Information));
-    }
+    if (working.size() > close)
+        reportTrailingText(working.mid(close), key, master);
 
     if (master)
         DefaultStatus();
+}
+
+// Text after the call is left out of the tree; the user is told what. A second
+// call there gets its own message on the master.
+void CtlIif::reportTrailingText(const QString& rest, const QString& key, bool master)
+{
+    QString box;
+    if (master && findCall(rest, key) > 0) {
+        box = QStringLiteral(
+                  "Cet éditeur ne peut afficher l'arborescence que d'une seule imbrication de ") +
+              QStringLiteral("fonctions Iif. Il ne peut pas traiter deux fonctions Iif "
+                             "consécutives. Traitez ") +
+              QStringLiteral("séparément les fonctions Iif consécutives.") + kTwoCr +
+              QStringLiteral("Seule la fonction suivante ") +
+              QStringLiteral("sera prise en compte dans le traitement en cours : ") + kTwoCr +
+              m_texte;
+    } else {
+        box = QStringLiteral("Du texte a été trouvé à la fin de la fonction Immeditate If. La "
+                             "partie de texte : ") +
+              kCrLf + u'"' + rest + u'"' + kCrLf + QStringLiteral("sera exclue du traitement.");
+    }
+    tell(box, platform::MsgIcon::Information, 0);
+}
+
+// Locates the call in the text and splits its arguments at the top-level
+// separators, recording what is wrong on the way. Kept out of the parse itself:
+// the parse recurses once per nested call, and this work's locals need not stay
+// on the stack meanwhile.
+CtlIif::CallExtent CtlIif::analyseCall(const QString& text, const QString& key, ParseErrors& errors)
+{
+    const QString separator = m_sepArg.trimmed();
+    CallExtent call;
+    std::vector<qsizetype>& separators = call.separators;
+
+    QString compact = text;
+    compact.remove(u' ').remove(u'\r').remove(u'\n');
+    compact = compact.toLower();
+    const qsizetype p = compact.indexOf(key + u'(') + 1;
+    if (compact.startsWith(m_citation) && p == 2)
+        errors.record(
+            *this,
+            QStringLiteral("La fonction Immediate If est incluse dans une citation de texte."), 70);
+    else if (p > 1)
+        errors.record(*this, QStringLiteral("La fonction Immeditate If est précédée par du texte."),
+                      9);
+    else if (p == 0)
+        errors.record(*this,
+                      QStringLiteral("Pas de fonction Immeditate If dans le texte à traiter."), 7);
+
+    QString& working = call.working;
+    working = text;
+    working.remove(u'\r');
+    working = working.trimmed();
+    working.remove(u'\n');
+
+    {
+        tavrin::Parenthexte analysis;
+        analysis.InitParenth(working, QVariant(m_citation));
+        if (analysis.CitationErr()) {
+            const auto answer = services().messageBox(parseBox(
+                QStringLiteral("Caractère fermant de la citation de texte non trouvé. Continuer ?"),
+                platform::MsgIcon::Question, 0, platform::MsgButtons::YesNo));
+            if (answer == platform::MsgAnswer::No) {
+                call.declined = true;
+                return call;
+            }
+        }
+        if (analysis.Parentheses()->ParErr())
+            errors.record(*this,
+                          QStringLiteral("Cohérence des parenthèses non respectée.") + kCrLf +
+                              kSyntaxNote,
+                          8);
+
+        const qsizetype firstOpen = working.indexOf(u'(', 2);
+        if (firstOpen < 0)
+            throw tavrin::Error(tavrin::Error::kInvalidCall,
+                                QStringLiteral("Parenthèse ouvrante de la fonction introuvable."));
+        const auto pair = analysis.ParToPair(
+            analysis.Parentheses()->Item(QStringLiteral("P%1").arg(firstOpen + 1)));
+        const auto opening = analysis.PairToParOuvr(pair);
+        const auto closing = analysis.PairToParFerm(pair);
+        if (!opening || !closing)
+            throw tavrin::Error(tavrin::Error::kObjectNotSet,
+                                QStringLiteral("Parenthèse de la fonction introuvable."));
+        call.open = opening->Pos();
+        call.close = closing->Pos();
+
+        // Top-level separators: outside quotes and nested parentheses.
+        qint32 depth = 0;
+        bool quoted = false;
+        for (qsizetype i = call.open + 1; i <= call.close; ++i) {
+            const QChar ch = working.at(i - 1);
+            if (ch == u'(' && !quoted) {
+                ++depth;
+            } else if (ch == u')' && !quoted) {
+                --depth;
+            } else if (QStringView(&ch, 1) == separator && depth == 0 && !quoted) {
+                separators.push_back(i);
+            } else if (!m_citation.isEmpty() && QStringView(&ch, 1) == m_citation) {
+                if (i < working.size() && working.mid(i, 1) == m_citation)
+                    ++i; // a doubled quote character stands for one and does not end the passage
+                else
+                    quoted = !quoted;
+            }
+        }
+    }
+    if (separators.size() >= 3)
+        errors.record(*this,
+                      QStringLiteral("Arguments en surnombre dans la fonction Immeditate If.") +
+                          kCrLf + kSyntaxNote,
+                      10);
+    else if (separators.empty())
+        errors.record(*this,
+                      QStringLiteral("Argument manquant dans la fonction Immeditate If.") + kCrLf +
+                          kSyntaxNote,
+                      11);
+    return call;
+}
+
+// Shows an OK box of the parse; out of line for the same reason as analyseCall.
+void CtlIif::tell(const QString& text, platform::MsgIcon icon, int help)
+{
+    services().messageBox(parseBox(text, icon, help));
 }
 
 // A master whose text is refused empties its tree and tells the host, which removes it.
@@ -276,19 +302,17 @@ bool CtlIif::classifyValue(ESelectedPart part, const QString& value, const QStri
             return false;
         }
     } else if (!m_citation.isEmpty() && value.startsWith(m_citation) && q == 2) {
-        services().messageBox(parseBox(
-            QStringLiteral(
-                "Une fonction Immediate If incluse dans une citation de texte a été trouvée. ") +
-                QStringLiteral(
-                    "Elle ne sera pas prise en compte dans la construction de l'arborescence."),
-            platform::MsgIcon::Information, 70));
+        tell(QStringLiteral(
+                 "Une fonction Immediate If incluse dans une citation de texte a été trouvée. ") +
+                 QStringLiteral(
+                     "Elle ne sera pas prise en compte dans la construction de l'arborescence."),
+             platform::MsgIcon::Information, 70);
         type = ETpValString;
     } else if (q > 1) {
-        services().messageBox(
-            parseBox(QStringLiteral("Fonction Immeditate If précédée par du texte.") + kCrLf +
-                         QStringLiteral("La construction de l'arborescence ne ") +
-                         QStringLiteral("sera pas complète."),
-                     platform::MsgIcon::Information, 9));
+        tell(QStringLiteral("Fonction Immeditate If précédée par du texte.") + kCrLf +
+                 QStringLiteral("La construction de l'arborescence ne ") +
+                 QStringLiteral("sera pas complète."),
+             platform::MsgIcon::Information, 9);
         partLabel(part)->setBackColor(kColorButtonFace);
         type = ETpValErr;
     } else {

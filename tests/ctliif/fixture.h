@@ -110,4 +110,77 @@ public:
     }
 };
 
+// Every node of a subtree in visiting order (a node, its Vrai subtree, its Faux subtree).
+inline QList<morvane::CtlIif*> subtree(morvane::CtlIif* root)
+{
+    QList<morvane::CtlIif*> out;
+    QList<morvane::CtlIif*> pending{root};
+    while (!pending.isEmpty()) {
+        morvane::CtlIif* node = pending.takeLast();
+        out << node;
+        if (node->extFaux())
+            pending << node->extFaux();
+        if (node->extVrai())
+            pending << node->extVrai();
+    }
+    return out;
+}
+
+inline QString typeName(morvane::ETpVal type)
+{
+    switch (type) {
+    case morvane::ETpValErr:
+        return QStringLiteral("Err");
+    case morvane::ETpValVide:
+        return QStringLiteral("Vide");
+    case morvane::ETpValString:
+        return QStringLiteral("Str");
+    case morvane::ETpValIif:
+        return QStringLiteral("Iif");
+    }
+    return QString::number(type);
+}
+
+// One line per node of the subtree: Chemin, the three stored captions (ampersands
+// doubled) in brackets, "~" before a hidden value if false, "!" after a value on the
+// button-face colour, the two types and Texte. Example: P [a][b]~[] Str/Vide Iif (a, b)
+inline QStringList describeTree(morvane::CtlIif* root)
+{
+    QStringList lines;
+    for (morvane::CtlIif* node : subtree(root)) {
+        QString line = node->Chemin() + u' ';
+        for (int part = 1; part <= 3; ++part) {
+            morvane::PartLabel* label = node->partLabel(part);
+            if (part == 3 && label->isHidden())
+                line += u'~';
+            line += u'[' + label->caption() + u']';
+            if (label->backColor() == morvane::kColorButtonFace)
+                line += u'!';
+        }
+        line += u' ' + typeName(node->TypeVrai()) + u'/' + typeName(node->TypeFaux()) + u' ' +
+                node->Texte();
+        lines << line;
+    }
+    return lines;
+}
+
+// A message box in one line: icon letter (I, Q, E or -), help number when there is
+// help, then the text. Example: "E11 Le texte à insérer ..."
+inline QString describeBox(const platform::MessageRequest& box)
+{
+    static const char icons[] = {'-', 'I', 'Q', 'E'};
+    QString line(QChar::fromLatin1(icons[int(box.icon)]));
+    if (box.helpContext != 0)
+        line += QString::number(box.helpContext);
+    return line + u' ' + box.text;
+}
+
+inline QStringList describeBoxes(const QList<platform::MessageRequest>& boxes)
+{
+    QStringList lines;
+    for (const auto& box : boxes)
+        lines << describeBox(box);
+    return lines;
+}
+
 } // namespace testing
