@@ -63,16 +63,21 @@ double toNumber(const QString& text, double fallback)
 bool toBoolean(const QString& text, bool fallback)
 {
     const QString t = text.trimmed();
-    if (t.compare(u"True", Qt::CaseInsensitive) == 0 || t.compare(u"Vrai", Qt::CaseInsensitive) == 0)
+    if (t.compare(u"True", Qt::CaseInsensitive) == 0 ||
+        t.compare(u"Vrai", Qt::CaseInsensitive) == 0)
         return true;
-    if (t.compare(u"False", Qt::CaseInsensitive) == 0 || t.compare(u"Faux", Qt::CaseInsensitive) == 0)
+    if (t.compare(u"False", Qt::CaseInsensitive) == 0 ||
+        t.compare(u"Faux", Qt::CaseInsensitive) == 0)
         return false;
     bool ok = false;
     const int n = t.toInt(&ok);
     return ok ? n != 0 : fallback;
 }
 
-QString booleanText(bool value) { return value ? QStringLiteral("True") : QStringLiteral("False"); }
+QString booleanText(bool value)
+{
+    return value ? QStringLiteral("True") : QStringLiteral("False");
+}
 } // namespace
 
 frmIif::frmIif(platform::Services& services, QWidget* parent)
@@ -81,8 +86,9 @@ frmIif::frmIif(platform::Services& services, QWidget* parent)
     setWindowTitle(QStringLiteral("Brelok"));
     setAcceptDrops(true);
     showConfig = [this] {
-        FrmConfig dialog(this->services(),
-                         [this](int panel, const QString& text) { setPanelText(panel, text); }, this);
+        FrmConfig dialog(
+            this->services(), [this](int panel, const QString& text) { setPanelText(panel, text); },
+            this);
         return dialog.ShowConfig();
     };
     buildControls();
@@ -144,10 +150,10 @@ void frmIif::buildControls()
         m_panels << panel;
     }
 
-    for (QWidget* w : {static_cast<QWidget*>(m_rtfMain), static_cast<QWidget*>(m_lblRedim),
-                       m_picContain, static_cast<QWidget*>(m_picIntern),
-                       static_cast<QWidget*>(m_scrHIif), static_cast<QWidget*>(m_scrVIif),
-                       m_picAngle, static_cast<QWidget*>(m_staIif)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(m_rtfMain), static_cast<QWidget*>(m_lblRedim), m_picContain,
+          static_cast<QWidget*>(m_picIntern), static_cast<QWidget*>(m_scrHIif),
+          static_cast<QWidget*>(m_scrVIif), m_picAngle, static_cast<QWidget*>(m_staIif)})
         controls().adopt(w);
 
     m_rtfMain->onKey = [this](int key) { return onPaneKey(key); };
@@ -157,7 +163,10 @@ void frmIif::buildControls()
         dropControl(m_rtfMain, name, pos);
     };
     connect(m_rtfMain, &QPlainTextEdit::textChanged, this, &frmIif::onPaneTextChanged);
+    // A caret that moves without selecting counts as a selection change too.
     connect(m_rtfMain, &QPlainTextEdit::selectionChanged, this, &frmIif::onPaneSelectionChanged);
+    connect(m_rtfMain, &QPlainTextEdit::cursorPositionChanged, this,
+            &frmIif::onPaneSelectionChanged);
     connect(m_scrHIif, &QScrollBar::valueChanged, this, &frmIif::onScroll);
     connect(m_scrVIif, &QScrollBar::valueChanged, this, &frmIif::onScroll);
 }
@@ -180,9 +189,15 @@ void frmIif::buildToolbar()
     }
 }
 
-QAction* frmIif::button(const QString& key) const { return m_buttons.value(key); }
+QAction* frmIif::button(const QString& key) const
+{
+    return m_buttons.value(key);
+}
 
-QString frmIif::panelText(int panel) const { return m_panels.value(panel - 1)->text(); }
+QString frmIif::panelText(int panel) const
+{
+    return m_panels.value(panel - 1)->text();
+}
 
 void frmIif::setPanelText(int panel, const QString& text)
 {
@@ -214,8 +229,8 @@ void frmIif::restoreSettings()
     PlaceLimite(kPaneTop + number(kStartEditHeight));
 
     QFont font = m_rtfMain->font();
-    font.setFamilies({readSetting(s, kFontName), QStringLiteral("DejaVu Sans"),
-                      QStringLiteral("Sans Serif")});
+    font.setFamilies(
+        {readSetting(s, kFontName), QStringLiteral("DejaVu Sans"), QStringLiteral("Sans Serif")});
     font.setStyleHint(QFont::SansSerif);
     font.setPointSizeF(qMax(1.0, number(kFontSize)));
     font.setBold(toBoolean(readSetting(s, kFontBold), false));
@@ -241,11 +256,13 @@ void frmIif::saveSettings()
                                                               : 0;
     write(kStartWindowState, QString::number(state));
     if (state == 0) {
-        const QRect g = geometry();
-        write(kStartLeft, QString::number(float(platform::toTwips(g.x()))));
-        write(kStartTop, QString::number(float(platform::toTwips(g.y()))));
-        write(kStartWidth, QString::number(float(platform::toTwips(g.width()))));
-        write(kStartHeight, QString::number(float(platform::toTwips(g.height()))));
+        // The position is the frame's, as move() takes it at start-up; the size is the
+        // inner size, as resize() takes it.
+        const QPoint at = pos();
+        write(kStartLeft, QString::number(float(platform::toTwips(at.x()))));
+        write(kStartTop, QString::number(float(platform::toTwips(at.y()))));
+        write(kStartWidth, QString::number(float(platform::toTwips(width()))));
+        write(kStartHeight, QString::number(float(platform::toTwips(height()))));
     }
     write(kStartEditHeight, QString::number(double(float(twipsGeometry(m_rtfMain).height()))));
     const QFont font = m_rtfMain->font();

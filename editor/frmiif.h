@@ -70,7 +70,8 @@ public:
     void relayout();
     // Runs a toolbar command as a click on its button would.
     void runCommand(const QString& key);
-    // A window control (a node or the splitter) dropped at `pixels`, in the coordinates of `target`.
+    // A window control (a node or the splitter) dropped at `pixels`, in the coordinates of
+    // `target`.
     void dropControl(QWidget* target, const QString& controlName, QPoint pixels);
 
 protected:

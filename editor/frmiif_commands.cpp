@@ -16,13 +16,13 @@
 #include <platform/twips.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QDropEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QScrollBar>
-#include <QApplication>
 #include <QWhatsThis>
 
 namespace brelok {
@@ -48,9 +48,12 @@ void frmIif::buildMenu()
     add(QStringLiteral("mnuContextuelAnnuler"), QStringLiteral("Annuler"),
         [this] { runCommand(QStringLiteral("Annuler")); });
     m_menu->addSeparator();
-    add(QStringLiteral("mnuContextuelCouper"), QStringLiteral("Couper"), [this] { commandCouper(); });
-    add(QStringLiteral("mnuContextuelCopier"), QStringLiteral("Copier"), [this] { commandCopier(); });
-    add(QStringLiteral("mnuContextuelColler"), QStringLiteral("Coller"), [this] { commandColler(); });
+    add(QStringLiteral("mnuContextuelCouper"), QStringLiteral("Couper"),
+        [this] { commandCouper(); });
+    add(QStringLiteral("mnuContextuelCopier"), QStringLiteral("Copier"),
+        [this] { commandCopier(); });
+    add(QStringLiteral("mnuContextuelColler"), QStringLiteral("Coller"),
+        [this] { commandColler(); });
     add(QStringLiteral("mnuContextuelSupprimer"), QStringLiteral("Supprimer"),
         [this] { commandSupprimer(); });
 }
@@ -82,8 +85,8 @@ void frmIif::onButtonClick(const QString& key)
     try {
         dispatchCommand(key);
     } catch (const tavrin::Error& error) {
-        services().messageBox({error.description(), platform::MsgButtons::Ok,
-                               platform::MsgIcon::None, kAppTitle});
+        services().messageBox(
+            {error.description(), platform::MsgButtons::Ok, platform::MsgIcon::None, kAppTitle});
     } catch (const std::exception& error) {
         services().messageBox({QString::fromLocal8Bit(error.what()), platform::MsgButtons::Ok,
                                platform::MsgIcon::None, kAppTitle});
@@ -122,7 +125,8 @@ void frmIif::commandCopier()
 {
     const QString text = m_rtfMain->toPlainText();
     services().clearClipboard();
-    services().setClipboardText(text.mid(m_rtfMain->selectionStart(), m_rtfMain->selectionLength()));
+    services().setClipboardText(
+        text.mid(m_rtfMain->selectionStart(), m_rtfMain->selectionLength()));
     button(QStringLiteral("Coller"))->setEnabled(true);
 }
 
@@ -280,7 +284,10 @@ bool frmIif::handleWhatsThis(QObject* watched, QEvent* event)
     return true;
 }
 
-void frmIif::commandAide() { services().showHelp(m_helpFile, kHelpDefaultTopic); }
+void frmIif::commandAide()
+{
+    services().showHelp(m_helpFile, kHelpDefaultTopic);
+}
 
 // --- Drops and clicks on the tree area ----------------------------------------------------------
 

@@ -24,7 +24,10 @@ constexpr int kWrapInset = 250;
 constexpr int kSplitterGap = 105;
 constexpr int kBottomMargin = 120;
 
-int toTwips(int pixels) { return platform::toTwips(pixels); }
+int toTwips(int pixels)
+{
+    return platform::toTwips(pixels);
+}
 } // namespace
 
 void frmIif::resizeEvent(QResizeEvent* event)

@@ -27,6 +27,9 @@ QString withCrLf(QString text)
 
 void frmIif::CreeArborescence(const QString& texte)
 {
+    // A tree left behind a pane emptied during an edit gives way to the new one.
+    if (m_master)
+        dropTree();
     auto* master = qobject_cast<morvane::CtlIif*>(
         controls().add(QStringLiteral("Morvane.CtlIif"), QStringLiteral("iifMaster"), m_picIntern));
     if (!master)
@@ -50,6 +53,8 @@ void frmIif::CreeArborescence(const QString& texte)
 
     if (m_master) {
         setPaneText(m_master->ReconsTexte());
+        // Written while an old edit's state may still hold: the new tree has no edit.
+        m_master->setCtlIsDirty(false);
         m_rtfMain->setEnabled(false);
         button(QStringLiteral("Coller"))->setEnabled(false);
         m_etat = EtatArbre;
@@ -176,9 +181,9 @@ void frmIif::applyEditedText()
         tavrin::Parenthexte analysis;
         analysis.InitParenth(text);
         if (analysis.Parentheses()->ParErr()) {
-            services().messageBox({QStringLiteral("Le nouveau texte comporte une erreur de parenthèse."),
-                                   platform::MsgButtons::Ok, platform::MsgIcon::None,
-                                   QStringLiteral("Brelok")});
+            services().messageBox(
+                {QStringLiteral("Le nouveau texte comporte une erreur de parenthèse."),
+                 platform::MsgButtons::Ok, platform::MsgIcon::None, QStringLiteral("Brelok")});
             return;
         }
     }

@@ -14,7 +14,10 @@ TextPane::TextPane(QWidget* parent) : QPlainTextEdit(parent)
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
 }
 
-int TextPane::selectionStart() const { return textCursor().selectionStart(); }
+int TextPane::selectionStart() const
+{
+    return textCursor().selectionStart();
+}
 
 int TextPane::selectionLength() const
 {
@@ -35,7 +38,8 @@ void TextPane::keyPressEvent(QKeyEvent* event)
 {
     const int key = event->key();
     const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
-    if ((enter || key == Qt::Key_Escape) && onKey && onKey(enter ? Qt::Key_Return : Qt::Key_Escape)) {
+    if ((enter || key == Qt::Key_Escape) && onKey &&
+        onKey(enter ? Qt::Key_Return : Qt::Key_Escape)) {
         event->accept();
         return;
     }
@@ -64,10 +68,16 @@ void TextPane::focusInEvent(QFocusEvent* event)
 }
 
 // The window's own popup menu opens on the right-button release instead.
-void TextPane::contextMenuEvent(QContextMenuEvent* event) { event->accept(); }
+void TextPane::contextMenuEvent(QContextMenuEvent* event)
+{
+    event->accept();
+}
 
 // Only plain text ever enters the pane.
-bool TextPane::canInsertFromMimeData(const QMimeData* source) const { return source->hasText(); }
+bool TextPane::canInsertFromMimeData(const QMimeData* source) const
+{
+    return source->hasText();
+}
 
 void TextPane::insertFromMimeData(const QMimeData* source)
 {
@@ -94,8 +104,8 @@ void TextPane::dragMoveEvent(QDragMoveEvent* event)
         event->ignore();
         return;
     }
-    const QPoint inViewport = viewport()->mapFrom(this, event->position().toPoint());
-    const int index = cursorForPosition(inViewport).position();
+    // The drag reaches the pane through its viewport, in the viewport's coordinates.
+    const int index = cursorForPosition(event->position().toPoint()).position();
     setSelection(index, 0);
     setFocus();
     event->acceptProposedAction();
@@ -107,7 +117,7 @@ void TextPane::dropEvent(QDropEvent* event)
     if (const auto drag = platform::decodeControlDrag(event->mimeData())) {
         event->acceptProposedAction();
         if (onControlDrop)
-            onControlDrop(drag->controlName, event->position().toPoint());
+            onControlDrop(drag->controlName, viewport()->mapTo(this, event->position().toPoint()));
         return;
     }
     if (!event->mimeData()->hasText()) {
