@@ -1,6 +1,8 @@
 #include "targets.h"
 
+#include <cmath>
 #include <cstdio>
+#include <limits>
 #include <set>
 
 namespace {
@@ -47,14 +49,40 @@ int TargetTable::run(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
+    return printRows(reporter.nsPerIteration);
+}
+
+void TargetTable::addValue(std::string name, std::string unit, double limit, double value)
+{
+    addAtMost(std::move(name), std::move(unit), limit, [value](const auto&) { return value; });
+}
+
+void TargetTable::addInfo(std::string name, std::string unit, double value)
+{
+    addAtMost(std::move(name), std::move(unit), std::numeric_limits<double>::quiet_NaN(),
+              [value](const auto&) { return value; });
+}
+
+int TargetTable::print() const
+{
+    return printRows({});
+}
+
+int TargetTable::printRows(const std::map<std::string, double>& nsPerIteration) const
+{
     int failures = 0;
     std::printf("\n%-58s %12s %12s  %s\n", "figure", "value", "target", "");
     for (const Row& row : m_rows) {
         double value = -1;
         try {
-            value = row.figure(reporter.nsPerIteration);
+            value = row.figure(nsPerIteration);
         } catch (const std::out_of_range&) {
             std::printf("%-58s %12s %12s  (not measured)\n", row.name.c_str(), "-", "-");
+            continue;
+        }
+        if (std::isnan(row.limit)) {
+            std::printf("%-58s %9.2f %-3s %16s\n", row.name.c_str(), value, row.unit.c_str(),
+                        "(reference)");
             continue;
         }
         const bool met = value <= row.limit;

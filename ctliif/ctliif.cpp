@@ -12,6 +12,8 @@
 #include <platform/twips.h>
 
 #include <QFileInfo>
+#include <QHash>
+#include <QLabel>
 #include <QMetaMethod>
 #include <QPainter>
 #include <QResizeEvent>
@@ -40,9 +42,13 @@ QString libraryHelpFile()
     return QStringLiteral("Brelok.hlp");
 }
 
+// A label of fixed size does not ask its node to lay out again each time its
+// text changes, which would post one request per label while a tree is built.
 void place(QWidget* widget, int left, int top, int width, int height)
 {
-    widget->setGeometry(platform::toPixels(QRect(left, top, width, height)));
+    const QRect pixels = platform::toPixels(QRect(left, top, width, height));
+    widget->setFixedSize(pixels.size());
+    widget->move(pixels.topLeft());
 }
 } // namespace
 
@@ -285,40 +291,101 @@ void CtlIif::setPicture(int resource)
 
 // --- Events --------------------------------------------------------------------------------
 
+namespace {
+enum class EventKind {
+    BeginDrag,
+    ControlRemoved,
+    Edit,
+    TextChanged,
+    ControlAdded,
+    AreaChange,
+    StatusMessage,
+    Unknown
+};
+
+// Event names are compared exactly, letter case included.
+EventKind eventKind(const QString& name)
+{
+    static const QHash<QString, EventKind> kinds = {
+        {QStringLiteral("BeginDrag"), EventKind::BeginDrag},
+        {QStringLiteral("ControlRemoved"), EventKind::ControlRemoved},
+        {QStringLiteral("Edit"), EventKind::Edit},
+        {QStringLiteral("TextChanged"), EventKind::TextChanged},
+        {QStringLiteral("ControlAdded"), EventKind::ControlAdded},
+        {QStringLiteral("AreaChange"), EventKind::AreaChange},
+        {QStringLiteral("StatusMessage"), EventKind::StatusMessage},
+    };
+    return kinds.value(name, EventKind::Unknown);
+}
+} // namespace
+
 void CtlIif::raiseEvent(const QString& name, const QVariantList& args)
 {
-    relayChildEvent(name, args);
+    const int kind = int(eventKind(name));
+    if (kind == int(EventKind::Unknown))
+        return;
+    emitEvent(kind, name, args);
     // Walked as a loop rather than through nested handlers, so that an event raised
     // deep in a tall tree climbs to the host without growing the stack. A node whose
-    // parent has let go of it reaches nobody.
-    for (QPointer<CtlIif> node = m_relayTo; node; node = node->m_relayTo) {
-        if (!node->relayChildEvent(name, args))
-            break;
-    }
+    // parent has let go of it reaches nobody. Removed nodes are only deleted once
+    // control is back in the event loop, so the chain stays valid meanwhile.
+    for (CtlIif* node = m_relayTo; node; node = node->m_relayTo)
+        node->emitEvent(kind, name, args);
 }
 
 bool CtlIif::relayChildEvent(const QString& name, const QVariantList& args)
 {
-    const auto arg = [&args](int i) { return args.value(i).toString(); };
-    if (name == u"BeginDrag")
-        Q_EMIT BeginDrag(arg(0));
-    else if (name == u"ControlRemoved")
-        Q_EMIT ControlRemoved(args.value(0).toBool());
-    else if (name == u"Edit")
-        Q_EMIT Edit(arg(0), arg(1));
-    else if (name == u"TextChanged")
-        Q_EMIT TextChanged(arg(0));
-    else if (name == u"ControlAdded")
-        Q_EMIT ControlAdded(arg(0));
-    else if (name == u"AreaChange")
-        Q_EMIT AreaChange();
-    else if (name == u"StatusMessage")
-        Q_EMIT StatusMessage(arg(0));
-    else
+    const int kind = int(eventKind(name));
+    if (kind == int(EventKind::Unknown))
         return false;
-    if (isSignalConnected(QMetaMethod::fromSignal(&CtlIif::EventRaised)))
-        Q_EMIT EventRaised(name, args);
+    emitEvent(kind, name, args);
     return true;
+}
+
+// Raises the event on this node. Every node of a tree re-raises its children's
+// events, but only the ones somebody listens to (the master, for the host) have
+// anything to do, so the others skip the work: an event from a deep node then
+// costs a walk up the tree, not a signal per level.
+void CtlIif::emitEvent(int kind, const QString& name, const QVariantList& args)
+{
+    static const QMetaMethod generic = QMetaMethod::fromSignal(&CtlIif::EventRaised);
+    static const QMetaMethod typed[] = {QMetaMethod::fromSignal(&CtlIif::BeginDrag),
+                                        QMetaMethod::fromSignal(&CtlIif::ControlRemoved),
+                                        QMetaMethod::fromSignal(&CtlIif::Edit),
+                                        QMetaMethod::fromSignal(&CtlIif::TextChanged),
+                                        QMetaMethod::fromSignal(&CtlIif::ControlAdded),
+                                        QMetaMethod::fromSignal(&CtlIif::AreaChange),
+                                        QMetaMethod::fromSignal(&CtlIif::StatusMessage)};
+    if (isSignalConnected(typed[kind])) {
+        const auto arg = [&args](int i) { return args.value(i).toString(); };
+        switch (EventKind(kind)) {
+        case EventKind::BeginDrag:
+            Q_EMIT BeginDrag(arg(0));
+            break;
+        case EventKind::ControlRemoved:
+            Q_EMIT ControlRemoved(args.value(0).toBool());
+            break;
+        case EventKind::Edit:
+            Q_EMIT Edit(arg(0), arg(1));
+            break;
+        case EventKind::TextChanged:
+            Q_EMIT TextChanged(arg(0));
+            break;
+        case EventKind::ControlAdded:
+            Q_EMIT ControlAdded(arg(0));
+            break;
+        case EventKind::AreaChange:
+            Q_EMIT AreaChange();
+            break;
+        case EventKind::StatusMessage:
+            Q_EMIT StatusMessage(arg(0));
+            break;
+        case EventKind::Unknown:
+            break;
+        }
+    }
+    if (isSignalConnected(generic))
+        Q_EMIT EventRaised(name, args);
 }
 
 void CtlIif::setChild(ESelectedPart part, CtlIif* child)

@@ -2,13 +2,13 @@
 
 #include "ctliif/types.h"
 
+#include <QLabel>
 #include <QPointer>
 #include <QVariant>
 #include <QWidget>
 #include <array>
 #include <functional>
 
-class QLabel;
 class QMenu;
 
 namespace platform {
@@ -208,6 +208,7 @@ private:
     void raiseEvent(const QString& name, const QVariantList& args = {});
     // Re-raises a child's event given in generic form; false when the name is unknown.
     bool relayChildEvent(const QString& name, const QVariantList& args);
+    void emitEvent(int kind, const QString& name, const QVariantList& args);
     void setChild(ESelectedPart part, CtlIif* child);
 
     platform::OwnerForm* owner() const;

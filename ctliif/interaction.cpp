@@ -9,6 +9,7 @@
 #include <platform/twips.h>
 
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
 

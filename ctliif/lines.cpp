@@ -64,6 +64,7 @@ void CtlIif::Reline()
         ESelectedPart part;
         CtlIif* child;
     };
+    platform::LineSurface* surface = drawingSurface(); // one surface for the whole tree
     std::vector<Link> pending;
     const auto pushChildren = [&pending](CtlIif* node) {
         if (node->m_extFaux)
@@ -75,8 +76,9 @@ void CtlIif::Reline()
     while (!pending.empty()) {
         const Link link = pending.back();
         pending.pop_back();
-        link.parent->drawConnector(link.parent->RefPointAncr(link.part),
-                                   link.child->RefPointAncr(ESelectedPartCond));
+        const PointAncr from = link.parent->RefPointAncr(link.part);
+        const PointAncr to = link.child->RefPointAncr(ESelectedPartCond);
+        surface->drawLine(QPoint(from.X, from.Y), QPoint(to.X, to.Y), kLineFlags, kLineColor);
         pushChildren(link.child);
     }
 }

@@ -147,6 +147,7 @@ private:
     QHash<QString, QAction*> m_buttons;
     bool m_laidOut = false;
     bool m_whatsThis = false;
+    bool m_building = false; // a tree is being built from text
 };
 
 } // namespace brelok

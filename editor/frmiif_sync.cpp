@@ -49,7 +49,12 @@ void frmIif::CreeArborescence(const QString& texte)
     master->Move(twipsGeometry(m_rtfMain).width() / 3, 1000);
     master->setVisible(true);
     master->LetParams(gsFonction, gsSepArg, gsSautLigne, gsCitation);
+    // The tree grows node by node while it is parsed; the window is laid out once
+    // it stands rather than after every node.
+    m_building = true;
     master->setTexte(withCrLf(texte));
+    m_building = false;
+    relayout();
 
     if (m_master) {
         setPaneText(m_master->ReconsTexte());
@@ -125,6 +130,8 @@ void frmIif::onTextChanged(const QString& newText)
 
 void frmIif::onAreaChange()
 {
+    if (m_building)
+        return; // laid out and redrawn once the tree stands
     relayout();
     if (m_master)
         m_master->Reline();
@@ -162,7 +169,8 @@ void frmIif::onControlAdded(const QString& controlId)
     }
     if (grew) {
         m_picIntern->resize(platform::toPixels(QSize(w, h)));
-        relayout();
+        if (!m_building)
+            relayout();
     }
 }
 

@@ -17,8 +17,8 @@ void ensureLargeStack(int, char** argv, unsigned long long bytes)
     // Guard against a loop should the new limit not hold across exec.
     if (std::getenv("BRELOK_STACK_RAISED"))
         return;
-    const rlim_t wanted = limit.rlim_max == RLIM_INFINITY ? rlim_t(bytes)
-                                                           : std::min<rlim_t>(bytes, limit.rlim_max);
+    const rlim_t wanted =
+        limit.rlim_max == RLIM_INFINITY ? rlim_t(bytes) : std::min<rlim_t>(bytes, limit.rlim_max);
     if (wanted <= limit.rlim_cur)
         return;
     limit.rlim_cur = wanted;
