@@ -6,9 +6,8 @@
 // Runs headless (QT_QPA_PLATFORM=offscreen) unless QT_QPA_PLATFORM says otherwise, with a
 // throw-away home and configuration folder so that no user settings are read or written.
 //
-// Two more reference figures break the gap down: the bare program showing one line of
-// text (the font system's start-up), and the editor started with a stack limit already
-// as large as it wants (without the restart that raises the limit).
+// One more reference figure breaks the gap down: the bare program showing one line of
+// text (the font system's start-up).
 //
 // Usage: bench_startup [--runs N] [--program PATH] [--bare PATH]
 #include "targets.h"
@@ -43,7 +42,6 @@ constexpr int kNodes = 1000;
 constexpr double kMaxRatio = 1.5;
 constexpr double kMaxTreeMegabytes = 150;
 constexpr auto kTimeout = std::chrono::seconds(60);
-constexpr rlim_t kLargeStack = 512ull << 20; // what the editor raises its stack limit to
 
 struct Run
 {
@@ -106,10 +104,9 @@ std::vector<std::string> childEnvironment(const fs::path& scratch, const std::st
     return env;
 }
 
-// Starts `program` once and waits for its "ready" line and its end. With `largeStack`
-// the child starts with a stack limit of kLargeStack (inherited from us).
+// Starts `program` once and waits for its "ready" line and its end.
 std::optional<Run> runOnce(const std::string& program, const std::vector<std::string>& env,
-                           const fs::path& errors, bool largeStack = false)
+                           const fs::path& errors)
 {
     std::vector<char*> envp;
     for (const std::string& entry : env)
@@ -128,18 +125,9 @@ std::optional<Run> runOnce(const std::string& program, const std::vector<std::st
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errors.c_str(),
                                      O_WRONLY | O_CREAT | O_TRUNC, 0644);
 
-    rlimit stack{};
-    getrlimit(RLIMIT_STACK, &stack);
-    if (largeStack) {
-        rlimit raised = stack;
-        raised.rlim_cur = std::max(stack.rlim_cur, std::min(kLargeStack, stack.rlim_max));
-        setrlimit(RLIMIT_STACK, &raised);
-    }
     const Clock::time_point start = Clock::now();
     pid_t pid = 0;
     const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp.data());
-    if (largeStack)
-        setrlimit(RLIMIT_STACK, &stack);
     posix_spawn_file_actions_destroy(&actions);
     close(out[1]);
     if (spawned != 0) {
@@ -203,7 +191,6 @@ struct Series
 {
     std::string program;
     std::vector<std::string> env;
-    bool largeStack = false;
     std::vector<double> readyMs = {};
     double peakMegabytes = std::nan("");
     int nodes = -1;
@@ -258,19 +245,18 @@ int main(int argc, char** argv)
     Series bareSeries{bare, childEnvironment(scratch, {})};
     Series labelSeries{bare, childEnvironment(scratch, {}, "BRELOK_BARE_LABEL=1")};
     Series emptySeries{program, childEnvironment(scratch, {})};
-    Series stackSeries{program, childEnvironment(scratch, {}), true};
     Series treeSeries{program, childEnvironment(scratch, formula.string())};
-    std::vector<Series*> all{&bareSeries, &labelSeries, &emptySeries, &stackSeries, &treeSeries};
+    std::vector<Series*> all{&bareSeries, &labelSeries, &emptySeries, &treeSeries};
 
     // One run each to warm the caches, then the measured runs, alternating programs.
     for (Series* series : all) {
-        if (!runOnce(series->program, series->env, errors, series->largeStack))
+        if (!runOnce(series->program, series->env, errors))
             series->failed = true;
     }
     for (int i = 0; i < runs; ++i) {
         for (Series* series : all) {
             if (!series->failed)
-                series->add(runOnce(series->program, series->env, errors, series->largeStack));
+                series->add(runOnce(series->program, series->env, errors));
         }
     }
     fs::remove_all(scratch);
@@ -291,8 +277,6 @@ int main(int argc, char** argv)
                    emptySeries.medianMs() / bareSeries.medianMs());
     table.addInfo("  bare Qt program showing one line of text (median)", "ms",
                   labelSeries.medianMs());
-    table.addInfo("  brelok, stack limit already 512 MB: no restart (median)", "ms",
-                  stackSeries.medianMs());
     table.addInfo("start-up to ready window: brelok, 1,000-node tree (median)", "ms",
                   treeSeries.medianMs());
     table.addInfo("peak memory: bare Qt program", "MB", bareSeries.peak());

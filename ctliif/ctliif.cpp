@@ -57,15 +57,24 @@ CtlIif::CtlIif(QWidget* parent) : QWidget(parent)
     setFixedSize(platform::toPixels(QSize(kWidth, kHeight)));
     setFocusPolicy(Qt::ClickFocus);
     setProperty("helpFile", libraryHelpFile());
+    // Font and colours are set once here and inherited by the labels: a tree may
+    // hold thousands of nodes. The node paints its own picture, so the window
+    // colour of its palette only shows as the part labels' background.
+    static const QFont partFont = nodeFont(false);
+    static const QFont titleFont = nodeFont(true);
+    setFont(partFont);
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, colours.color(QPalette::Base));
+    setPalette(colours);
+    QPalette titleColours = colours;
+    titleColours.setColor(QPalette::WindowText, Qt::white);
 
     for (int i = 0; i < 2; ++i) {
         auto* label = new QLabel(this);
         label->setObjectName(QStringLiteral("lblTitre%1").arg(i));
-        label->setFont(nodeFont(true));
+        label->setFont(titleFont);
         label->setTextFormat(Qt::PlainText);
-        QPalette p = label->palette();
-        p.setColor(QPalette::WindowText, Qt::white);
-        label->setPalette(p);
+        label->setPalette(titleColours);
         label->installEventFilter(this);
         m_titleLabels[size_t(i)] = label;
     }
@@ -77,7 +86,6 @@ CtlIif::CtlIif(QWidget* parent) : QWidget(parent)
     for (int i = 0; i < 3; ++i) {
         auto* label = new PartLabel(this);
         label->setObjectName(QStringLiteral("lblIif%1").arg(i + 1));
-        label->setFont(nodeFont(false));
         label->setCaption(designTexts[i]);
         label->installEventFilter(this);
         m_partLabels[size_t(i)] = label;

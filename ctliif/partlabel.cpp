@@ -11,8 +11,8 @@ PartLabel::PartLabel(QWidget* parent) : QLabel(parent), m_backColor(kColorWindow
     setTextFormat(Qt::PlainText);
     setWordWrap(true);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // The window colour comes with the palette the node gives its labels.
     setAutoFillBackground(true);
-    setBackColor(kColorWindow);
 }
 
 void PartLabel::setCaption(const QString& encoded)
