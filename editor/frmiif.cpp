@@ -177,13 +177,13 @@ void frmIif::buildToolbar()
     m_toolbar->setObjectName(QStringLiteral("Toolbar1"));
     m_toolbar->setIconSize(QSize(16, 16));
     m_toolbar->setMovable(false);
-    for (const ButtonSpec& spec : kButtons) {
-        if (spec.separatorBefore)
+    for (const ButtonSpec& button : kButtons) {
+        if (button.separatorBefore)
             m_toolbar->addSeparator();
-        const QString key = QString::fromUtf16(spec.key);
-        QAction* action = m_toolbar->addAction(toolbarIcon(QString::fromUtf16(spec.image)), key);
+        const QString key = QString::fromUtf16(button.key);
+        QAction* action = m_toolbar->addAction(toolbarIcon(QString::fromUtf16(button.image)), key);
         action->setObjectName(key);
-        action->setToolTip(QString::fromUtf16(spec.tooltip));
+        action->setToolTip(QString::fromUtf16(button.tooltip));
         connect(action, &QAction::triggered, this, [this, key] { onButtonClick(key); });
         m_buttons.insert(key, action);
     }

@@ -163,13 +163,13 @@ void QtServices::startDrag(QWidget* control, QPoint grabPointPixels)
     drag->exec(Qt::MoveAction);
 }
 
-QFont toQFont(const FontSpec& spec)
+QFont toQFont(const FontSpec& wanted)
 {
-    QFont font(spec.family);
-    if (spec.pointSize > 0)
-        font.setPointSizeF(spec.pointSize);
-    font.setBold(spec.bold);
-    font.setItalic(spec.italic);
+    QFont font(wanted.family);
+    if (wanted.pointSize > 0)
+        font.setPointSizeF(wanted.pointSize);
+    font.setBold(wanted.bold);
+    font.setItalic(wanted.italic);
     return font;
 }
 

@@ -47,7 +47,7 @@ private:
     QString m_settingsDir;
 };
 
-QFont toQFont(const FontSpec& spec);
+QFont toQFont(const FontSpec& wanted);
 FontSpec toFontSpec(const QFont& font);
 
 } // namespace platform

@@ -233,12 +233,12 @@ void TestPlatformServices::controlDragRoundTrip()
 
 void TestPlatformServices::fontSpecConvertsBothWays()
 {
-    const FontSpec spec{u"DejaVu Sans"_s, 8.25, true, true};
-    const QFont font = toQFont(spec);
+    const FontSpec wanted{u"DejaVu Sans"_s, 8.25, true, true};
+    const QFont font = toQFont(wanted);
     QCOMPARE(font.pointSizeF(), 8.25);
     QVERIFY(font.bold());
     QVERIFY(font.italic());
-    QCOMPARE(toFontSpec(font), spec);
+    QCOMPARE(toFontSpec(font), wanted);
 }
 
 void TestPlatformServices::qtSettingsRoundTrip_data()
