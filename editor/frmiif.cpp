@@ -94,6 +94,8 @@ frmIif::frmIif(platform::Services& services, QWidget* parent)
     buildControls();
     auto* quit = new QShortcut(QKeySequence::Quit, this);
     connect(quit, &QShortcut::activated, this, &QWidget::close);
+    auto* help = new QShortcut(QKeySequence::HelpContents, this);
+    connect(help, &QShortcut::activated, this, [this] { runCommand(QStringLiteral("Aide")); });
     buildToolbar();
     buildMenu();
     restoreSettings();

@@ -129,6 +129,7 @@ private Q_SLOTS:
     void configurationThroughTheDialog();
 
     void aideOpensDefaultTopic();
+    void f1OpensDefaultTopic();
     void whatsThisShowsClickedTopic_data();
     void whatsThisShowsClickedTopic();
     void whatsThisWithoutTopicShowsNothing();
@@ -1277,6 +1278,13 @@ void TestCommands::aideOpensDefaultTopic()
     QCOMPARE(file, QCoreApplication::applicationDirPath() + u"/Brelok.hlp");
     QCOMPARE(m_services->helpRequests(), (QList<platform::testing::HelpRequest>{{file, 70}}));
     QVERIFY(!QWhatsThis::inWhatsThisMode());
+}
+
+void TestCommands::f1OpensDefaultTopic()
+{
+    QTest::keyClick(pane(), Qt::Key_F1);
+    QCOMPARE(m_services->helpRequests(),
+             (QList<platform::testing::HelpRequest>{{m_window->helpFile(), 70}}));
 }
 
 void TestCommands::whatsThisShowsClickedTopic_data()
