@@ -89,6 +89,14 @@ const QString& formula(int which, int& calls)
     return texts[which];
 }
 
+// Lets the window deliver what showing widgets posts and paint: the first round
+// turns the posted updates into a repaint request, the next ones paint.
+void settle()
+{
+    for (int round = 0; round < 3; ++round)
+        QCoreApplication::processEvents();
+}
+
 // Builds the tree of one formula on a shown form, until everything is painted.
 void Build(benchmark::State& state)
 {
@@ -104,7 +112,7 @@ void Build(benchmark::State& state)
         state.ResumeTiming();
 
         master->setTexte(text);
-        QCoreApplication::processEvents();
+        settle();
 
         state.PauseTiming();
         if (master->GetNbIif() != calls || !f->services.shown().isEmpty())
@@ -137,7 +145,7 @@ void PlainWidgets(benchmark::State& state)
             }
             box->show();
         }
-        QCoreApplication::processEvents();
+        settle();
 
         state.PauseTiming();
         f.reset();
