@@ -98,7 +98,10 @@ CtlIif::CtlIif(QWidget* parent) : QWidget(parent)
     m_titleLabels[1]->raise();
 }
 
-CtlIif::~CtlIif() = default;
+CtlIif::~CtlIif()
+{
+    leaveTrees();
+}
 
 // --- Identifiers -------------------------------------------------------------------
 
@@ -113,6 +116,7 @@ void CtlIif::setId(const QString& value)
 
 void CtlIif::setNiveau(qint16 value)
 {
+    levelChanging();
     m_niveau = value;
     if (value != 1)
         return;
@@ -333,6 +337,14 @@ void CtlIif::raiseEvent(const QString& name, const QVariantList& args)
     if (kind == int(EventKind::Unknown))
         return;
     emitEvent(kind, name, args);
+    // When only nodes without a parent are listened to (the master, by its host),
+    // the top of this node's tree is the only other node with anything to do.
+    if (!listenedBelowParents()) {
+        CtlIif* root = treeRoot();
+        if (root != this)
+            root->emitEvent(kind, name, args);
+        return;
+    }
     // Walked as a loop rather than through nested handlers, so that an event raised
     // deep in a tall tree climbs to the host without growing the stack. A node whose
     // parent has let go of it reaches nobody. Removed nodes are only deleted once
@@ -394,16 +406,6 @@ void CtlIif::emitEvent(int kind, const QString& name, const QVariantList& args)
     }
     if (isSignalConnected(generic))
         Q_EMIT EventRaised(name, args);
-}
-
-void CtlIif::setChild(ESelectedPart part, CtlIif* child)
-{
-    QPointer<CtlIif>& slot = part == ESelectedPartVrai ? m_extVrai : m_extFaux;
-    if (slot && slot->m_relayTo == this)
-        slot->m_relayTo = nullptr;
-    slot = child;
-    if (child)
-        child->m_relayTo = this;
 }
 
 } // namespace morvane

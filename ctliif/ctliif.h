@@ -197,6 +197,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void connectNotify(const QMetaMethod& signal) override;
+    void disconnectNotify(const QMetaMethod& signal) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -210,6 +212,13 @@ private:
     bool relayChildEvent(const QString& name, const QVariantList& args);
     void emitEvent(int kind, const QString& name, const QVariantList& args);
     void setChild(ESelectedPart part, CtlIif* child);
+    void attachNewLeaf(ESelectedPart part, CtlIif* child);
+    void setRelayTo(CtlIif* parent);
+    CtlIif* treeRoot() const;
+    static bool listenedBelowParents();
+    void updateListenedCount();
+    void levelChanging();
+    void leaveTrees();
 
     platform::OwnerForm* owner() const;
     platform::Services& services() const;
@@ -276,6 +285,13 @@ private:
     qint16 m_curX = 0;
     qint16 m_curY = 0;
     qint16 m_niveau = 0;
+    // GetInfo's last walk, valid while no tree anywhere changed shape since.
+    mutable struct
+    {
+        quint64 generation = 0;
+        qint32 nombre = 0;
+        qint16 niveaux = 0;
+    } m_infoCache;
     QString m_id;
     QString m_parentId;
     QString m_masterId;
@@ -297,7 +313,11 @@ private:
     ESelectedPart m_selectedPart = ESelectedPartAucun;
     QPointer<CtlIif> m_extVrai;
     QPointer<CtlIif> m_extFaux;
-    QPointer<CtlIif> m_relayTo; // the parent that holds this node, while it does
+    QPointer<CtlIif> m_relayTo;           // the parent that holds this node, while it does
+    mutable QPointer<CtlIif> m_rootCache; // the top of the tree, while no link changed
+    mutable quint64 m_rootGeneration = 0;
+    bool m_listened = false;       // something was connected to one of the event signals
+    bool m_countedNonRoot = false; // listened and below a parent: counted for raiseEvent
     bool m_idFixe = false;
 
     qint32 m_left = 0;

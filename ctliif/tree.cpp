@@ -68,7 +68,7 @@ void CtlIif::AjoutCtl(ESelectedPart part)
         child->Move(pos, Top() + Height() + kChildGap);
 
         drawConnector(RefPointAncr(part), child->RefPointAncr(ESelectedPartCond));
-        setChild(part, child);
+        attachNewLeaf(part, child);
         raiseEvent(QStringLiteral("ControlAdded"), {childName});
         child->QWidget::raise();
         DefaultStatus();
@@ -265,15 +265,6 @@ void CtlIif::SelecCtl()
     setPicture(kPictureSelected);
     m_selection = true;
     QWidget::raise();
-}
-
-void CtlIif::GetInfo(qint16& nombre, qint16& niveaux) const
-{
-    visitSubtree(const_cast<CtlIif*>(this), [&nombre, &niveaux](CtlIif* node) {
-        nombre = checkedAdd16(nombre, 1);
-        if (node->Niveau() > niveaux)
-            niveaux = node->Niveau();
-    });
 }
 
 bool CtlIif::EditEnCours() const

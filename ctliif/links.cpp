@@ -1,0 +1,179 @@
+// How nodes hold each other: the links between a parent and its children, and
+// what is cached about the trees they make, so that building a tree of thousands
+// of nodes does not walk the tree again for every node it adds.
+#include "ctliif/checked.h"
+#include "ctliif/ctliif.h"
+#include "ctliif/walk.h"
+
+#include <QMetaMethod>
+
+#include <algorithm>
+#include <limits>
+
+namespace morvane {
+
+namespace {
+// Moves on at every change of shape of any tree: a cached GetInfo holds only
+// while it has not moved on.
+quint64 g_shapeGeneration = 1;
+// Moves on whenever a node's chain of parents may have changed, except for a
+// new leaf, which gets its own cached root when it is attached.
+quint64 g_linkGeneration = 1;
+// Nodes that something listens to and that hang below a parent.
+int g_listenedBelowParents = 0;
+
+bool isEventSignal(const QMetaMethod& signal)
+{
+    static const QMetaMethod eventSignals[] = {QMetaMethod::fromSignal(&CtlIif::EventRaised),
+                                               QMetaMethod::fromSignal(&CtlIif::BeginDrag),
+                                               QMetaMethod::fromSignal(&CtlIif::ControlRemoved),
+                                               QMetaMethod::fromSignal(&CtlIif::Edit),
+                                               QMetaMethod::fromSignal(&CtlIif::TextChanged),
+                                               QMetaMethod::fromSignal(&CtlIif::ControlAdded),
+                                               QMetaMethod::fromSignal(&CtlIif::AreaChange),
+                                               QMetaMethod::fromSignal(&CtlIif::StatusMessage)};
+    return std::find(std::begin(eventSignals), std::end(eventSignals), signal) !=
+           std::end(eventSignals);
+}
+} // namespace
+
+void CtlIif::setChild(ESelectedPart part, CtlIif* child)
+{
+    ++g_shapeGeneration;
+    QPointer<CtlIif>& slot = part == ESelectedPartVrai ? m_extVrai : m_extFaux;
+    if (slot && slot->m_relayTo == this)
+        slot->setRelayTo(nullptr);
+    slot = child;
+    if (child)
+        child->setRelayTo(this);
+}
+
+void CtlIif::setRelayTo(CtlIif* parent)
+{
+    if (m_relayTo == parent)
+        return;
+    const bool newLeaf = parent && !m_relayTo && !m_extVrai && !m_extFaux;
+    if (newLeaf) {
+        m_relayTo = parent;
+        m_rootCache = parent->treeRoot();
+        m_rootGeneration = g_linkGeneration;
+    } else {
+        m_relayTo = parent;
+        ++g_linkGeneration;
+    }
+    updateListenedCount();
+}
+
+CtlIif* CtlIif::treeRoot() const
+{
+    if (m_rootGeneration == g_linkGeneration && m_rootCache)
+        return m_rootCache;
+    CtlIif* root = const_cast<CtlIif*>(this);
+    while (root->m_relayTo)
+        root = root->m_relayTo;
+    m_rootCache = root;
+    m_rootGeneration = g_linkGeneration;
+    return root;
+}
+
+bool CtlIif::listenedBelowParents()
+{
+    return g_listenedBelowParents > 0;
+}
+
+// A node counts as long as it may be listened to and has a parent. Both are
+// over-estimated rather than missed (a listener gone with its receiver, a parent
+// deleted under it): the event relay then only walks up the tree for nothing.
+void CtlIif::updateListenedCount()
+{
+    const bool counted = m_listened && m_relayTo;
+    if (counted == m_countedNonRoot)
+        return;
+    m_countedNonRoot = counted;
+    g_listenedBelowParents += counted ? 1 : -1;
+}
+
+void CtlIif::connectNotify(const QMetaMethod& signal)
+{
+    if (!isEventSignal(signal))
+        return;
+    m_listened = true;
+    updateListenedCount();
+}
+
+void CtlIif::disconnectNotify(const QMetaMethod& signal)
+{
+    if (signal.isValid() && !isEventSignal(signal))
+        return;
+    static const QMetaObject& meta = staticMetaObject;
+    bool listened = false;
+    for (int i = meta.methodOffset(); i < meta.methodCount() && !listened; ++i) {
+        const QMetaMethod method = meta.method(i);
+        listened = method.methodType() == QMetaMethod::Signal && isEventSignal(method) &&
+                   isSignalConnected(method);
+    }
+    m_listened = listened;
+    updateListenedCount();
+}
+
+// A node on its own changes no other node's count.
+void CtlIif::levelChanging()
+{
+    if (m_relayTo || m_extVrai || m_extFaux)
+        ++g_shapeGeneration;
+    else
+        m_infoCache.generation = 0;
+}
+
+void CtlIif::leaveTrees()
+{
+    ++g_shapeGeneration;
+    ++g_linkGeneration;
+    if (m_countedNonRoot)
+        --g_listenedBelowParents;
+    m_countedNonRoot = false;
+}
+
+// Hangs a new node without children below this one. The top of the tree keeps
+// its cached GetInfo up to date instead of walking the whole tree again: a tree
+// built from text asks for it after every node.
+void CtlIif::attachNewLeaf(ESelectedPart part, CtlIif* child)
+{
+    CtlIif* root = treeRoot();
+    const bool current = root->m_infoCache.generation == g_shapeGeneration &&
+                         !(part == ESelectedPartVrai ? m_extVrai : m_extFaux) &&
+                         !child->m_relayTo && !child->m_extVrai && !child->m_extFaux;
+    setChild(part, child);
+    if (!current)
+        return;
+    root->m_infoCache.nombre += 1;
+    root->m_infoCache.niveaux = qMax(root->m_infoCache.niveaux, child->m_niveau);
+    root->m_infoCache.generation = g_shapeGeneration;
+}
+
+void CtlIif::GetInfo(qint16& nombre, qint16& niveaux) const
+{
+    if (m_infoCache.generation != g_shapeGeneration) {
+        qint32 count = 0;
+        qint16 deepest = m_niveau;
+        visitSubtree(const_cast<CtlIif*>(this), [&count, &deepest](CtlIif* node) {
+            ++count;
+            deepest = qMax(deepest, node->Niveau());
+        });
+        m_infoCache = {g_shapeGeneration, count, deepest};
+    }
+    const qint32 total = qint32(nombre) + m_infoCache.nombre;
+    if (total > std::numeric_limits<qint16>::max()) {
+        // The walk raises the overflow at the very node the count goes past.
+        visitSubtree(const_cast<CtlIif*>(this), [&nombre, &niveaux](CtlIif* node) {
+            nombre = checkedAdd16(nombre, 1);
+            if (node->Niveau() > niveaux)
+                niveaux = node->Niveau();
+        });
+        return;
+    }
+    nombre = qint16(total);
+    niveaux = qMax(niveaux, m_infoCache.niveaux);
+}
+
+} // namespace morvane
