@@ -27,13 +27,53 @@ platform::MessageRequest parseBox(const QString& text, platform::MsgIcon icon, i
     return {text, buttons, icon, kParseTitle, help ? helpFile() : QString(), help};
 }
 
+// The text with the characters of `dropped` taken out and lower-cased, as far
+// as the first place where `key` followed by "(" stands in it (all of it when
+// that is nowhere), and that place: 1-based, 0 when absent.
+struct CallSearch
+{
+    QString compact;
+    qsizetype position = 0;
+};
+
+QString compactLower(QStringView text, QStringView dropped)
+{
+    QString compact = text.toString();
+    for (const QChar d : dropped)
+        compact.remove(d);
+    return compact.toLower();
+}
+
+CallSearch searchCall(QStringView text, QStringView dropped, const QString& key)
+{
+    const QString needle = key + u'(';
+    CallSearch found;
+    QString& compact = found.compact;
+    for (const QChar ch : text) {
+        if (dropped.contains(ch))
+            continue;
+        if (ch.unicode() >= 0x80) {
+            // Beyond ASCII, lower-casing may change the length of the text: done
+            // on the whole text at once, whose positions are the ones that count.
+            compact = compactLower(text, dropped);
+            found.position = compact.indexOf(needle) + 1;
+            return found;
+        }
+        compact.append(ch.toLower());
+        if (compact.endsWith(needle)) {
+            found.position = compact.size() - needle.size() + 1;
+            return found;
+        }
+    }
+    return found;
+}
+
 // Position (1-based) of the function key followed by "(" in `text` once its
-// spaces are removed and it is lower-cased; 0 when absent.
+// spaces are removed and it is lower-cased; 0 when absent. Stops at the first
+// one found, which for a nested call is at the very start.
 qsizetype findCall(const QString& text, const QString& key)
 {
-    QString compact = text;
-    compact.remove(u' ');
-    return compact.toLower().indexOf(key + u'(') + 1;
+    return searchCall(text, u" ", key).position;
 }
 
 // 1-based substring strictly between positions `after` and `before`.
@@ -182,11 +222,14 @@ CtlIif::CallExtent CtlIif::analyseCall(const QString& text, const QString& key, 
     CallExtent call;
     std::vector<qsizetype>& separators = call.separators;
 
-    QString compact = text;
-    compact.remove(u' ').remove(u'\r').remove(u'\n');
-    compact = compact.toLower();
-    const qsizetype p = compact.indexOf(key + u'(') + 1;
-    if (compact.startsWith(m_citation) && p == 2)
+    const CallSearch search = searchCall(text, u" \r\n", key);
+    const qsizetype p = search.position;
+    const auto startsWithQuote = [&] {
+        if (m_citation.size() <= search.compact.size())
+            return search.compact.startsWith(m_citation);
+        return compactLower(text, u" \r\n").startsWith(m_citation);
+    };
+    if (p == 2 && startsWithQuote())
         errors.record(
             *this,
             QStringLiteral("La fonction Immediate If est incluse dans une citation de texte."), 70);
@@ -235,7 +278,12 @@ CtlIif::CallExtent CtlIif::analyseCall(const QString& text, const QString& key, 
         call.open = opening->Pos();
         call.close = closing->Pos();
 
-        // Top-level separators: outside quotes and nested parentheses.
+        // Top-level separators: outside quotes and nested parentheses. Only a
+        // separator and a quote of one character can match a character.
+        const bool oneCharSeparator = separator.size() == 1;
+        const QChar separatorChar = oneCharSeparator ? separator.front() : QChar();
+        const bool oneCharQuote = m_citation.size() == 1;
+        const QChar quoteChar = oneCharQuote ? m_citation.front() : QChar();
         qint32 depth = 0;
         bool quoted = false;
         for (qsizetype i = call.open + 1; i <= call.close; ++i) {
@@ -244,10 +292,10 @@ CtlIif::CallExtent CtlIif::analyseCall(const QString& text, const QString& key, 
                 ++depth;
             } else if (ch == u')' && !quoted) {
                 --depth;
-            } else if (QStringView(&ch, 1) == separator && depth == 0 && !quoted) {
+            } else if (oneCharSeparator && ch == separatorChar && depth == 0 && !quoted) {
                 separators.push_back(i);
-            } else if (!m_citation.isEmpty() && QStringView(&ch, 1) == m_citation) {
-                if (i < working.size() && working.mid(i, 1) == m_citation)
+            } else if (oneCharQuote && ch == quoteChar) {
+                if (i < working.size() && working.at(i) == quoteChar)
                     ++i; // a doubled quote character stands for one and does not end the passage
                 else
                     quoted = !quoted;
