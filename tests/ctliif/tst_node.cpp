@@ -33,6 +33,7 @@ private Q_SLOTS:
     void eventsClimbToHostOnce();
     void relayDropsUnknownNames();
     void relayStopsAtReleasedParent();
+    void eventsReachListenersOnEveryLevel();
     void anchorPoints_data();
     void anchorPoints();
     void relineDrawsOneSegmentPerLink();
@@ -43,6 +44,7 @@ private Q_SLOTS:
     void getMaxSize();
     void getNewPos();
     void reorganiserCountsNodes();
+    void getInfoFollowsEveryChange();
     void countersFailCleanlyOnOverflow();
 };
 
@@ -342,6 +344,45 @@ void TestNode::relayStopsAtReleasedParent()
     QVERIFY(f.events.isEmpty());
 }
 
+// The master is the usual listener; a listener on a node inside the tree hears
+// its subtree's events too, and the master still hears them once.
+void TestNode::eventsReachListenersOnEveryLevel()
+{
+    NodeFixture f;
+    CtlIif* master = f.createMaster();
+    CtlIif* v = f.grow(master, ESelectedPartVrai);
+    CtlIif* vf = f.grow(v, ESelectedPartFaux);
+    CtlIif* vff = f.grow(vf, ESelectedPartFaux);
+    QSignalSpy atMaster(master, &CtlIif::StatusMessage);
+    {
+        QSignalSpy atV(v, &CtlIif::StatusMessage);
+        QSignalSpy added(vf, &CtlIif::ControlAdded);
+        CtlIifTestAccess::raiseEvent(vff, QStringLiteral("StatusMessage"), {QStringLiteral("a")});
+        QCOMPARE(atV.size(), 1);
+        QCOMPARE(atV.at(0).at(0).toString(), u"a");
+        QCOMPARE(atMaster.size(), 1);
+        // A node added below a listened inner node is heard by both.
+        f.grow(vff, ESelectedPartVrai);
+        QCOMPARE(added.size(), 1);
+        QCOMPARE(added.at(0).at(0).toString(), u"iifMasterVFFV");
+        QCOMPARE(atMaster.size(), 2); // the StatusMessage of the addition
+        // Once every parent let go, the inner node hears only its own events.
+        master->RemoveAll(true);
+        atV.clear();
+        CtlIifTestAccess::raiseEvent(vff, QStringLiteral("StatusMessage"), {QStringLiteral("b")});
+        QCOMPARE(atV.size(), 0);
+        CtlIifTestAccess::raiseEvent(v, QStringLiteral("StatusMessage"), {QStringLiteral("b")});
+        QCOMPARE(atV.size(), 1);
+        QCOMPARE(atMaster.size(), 2);
+    }
+    // Listeners gone: a node detached from the master reaches nobody, the master itself still
+    // hears.
+    CtlIifTestAccess::raiseEvent(vff, QStringLiteral("StatusMessage"), {QStringLiteral("c")});
+    CtlIifTestAccess::raiseEvent(master, QStringLiteral("StatusMessage"), {QStringLiteral("d")});
+    QCOMPARE(atMaster.size(), 3);
+    QCOMPARE(atMaster.at(2).at(0).toString(), u"d");
+}
+
 void TestNode::anchorPoints_data()
 {
     QTest::addColumn<int>("part");
@@ -503,6 +544,40 @@ void TestNode::reorganiserCountsNodes()
     m->Reorganiser(nullptr, &rang);
     QCOMPARE(rang, qint16(3));
     QCOMPARE(QPoint(v->Left(), v->Top()), before);
+}
+
+// GetInfo answers from what it counted last as long as no tree changed shape:
+// every change, whatever its cause, must show in the next answer.
+void TestNode::getInfoFollowsEveryChange()
+{
+    NodeFixture f;
+    CtlIif* m = f.createMaster();
+    const auto info = [m](qint16 nombre = 0, qint16 niveaux = 0) {
+        m->GetInfo(nombre, niveaux);
+        return QPair<int, int>(nombre, niveaux);
+    };
+    CtlIif* v = f.grow(m, ESelectedPartVrai);
+    QPointer<CtlIif> vf = f.grow(v, ESelectedPartFaux);
+    CtlIif* faux = f.grow(m, ESelectedPartFaux);
+    QCOMPARE(info(), qMakePair(4, 3));
+    QCOMPARE(info(10, 7), qMakePair(14, 7)); // adds to what it is given
+    QCOMPARE(info(), qMakePair(4, 3));
+    faux->setNiveau(9);
+    QCOMPARE(info(), qMakePair(4, 9));
+    CtlIif* deep = f.grow(faux, ESelectedPartVrai);
+    QCOMPARE(deep->Niveau(), qint16(10));
+    QCOMPARE(info(), qMakePair(5, 10));
+    delete vf.data(); // gone without its parent letting go
+    QCOMPARE(info(), qMakePair(4, 10));
+    faux->RemoveAll(true);
+    QCOMPARE(info(), qMakePair(3, 9));
+    qint16 nombre = 0;
+    qint16 niveaux = 0;
+    v->GetInfo(nombre, niveaux); // a subtree counts itself only
+    QCOMPARE(qMakePair(int(nombre), int(niveaux)), qMakePair(1, 2));
+    nombre = 32766;
+    QVERIFY_THROWS_EXCEPTION(tavrin::Error, m->GetInfo(nombre, niveaux));
+    QCOMPARE(nombre, qint16(32767)); // counted up to the node that went past
 }
 
 void TestNode::countersFailCleanlyOnOverflow()

@@ -178,6 +178,16 @@ void TestParser::parse_data()
         << QStringList{"P [a]['it''s, ('][SI(b, c)] Str/Iif Si (a, 'it''s, (', SI(b, c))",
                        "P/F [b][c]~[] Str/Vide Si (b, c)"};
 
+    *row("function name beyond ASCII")
+        << QStringList{"Síí", ", ", " _", "\""} << "SÍÍ(a, síí(b, c))"
+        << "" << none << QStringList{added("V"), status(2, 2), status(2, 2)} << false
+        << QStringList{"P [a][síí(b, c)]~[] Iif/Vide Síí (a, síí(b, c))",
+                       "P/V [b][c]~[] Str/Vide Síí (b, c)"};
+    // The Kelvin sign lower-cases to an ASCII "k".
+    *row("letter lower-cased to ASCII")
+        << QStringList{"kif", ", ", " _", "\""} << QString::fromUtf8("\u212AIF(a, b)") << "" << none
+        << QStringList{status(1, 1)} << false << QStringList{"P [a][b]~[] Str/Vide kif (a, b)"};
+
     // --- Line breaks ------------------------------------------------------------------
     *row("marker and line break removed") << kDefaults << "Iif(a, _\r\nb, _\r\n c)"
                                           << "" << none << QStringList{status(1, 1)} << false
