@@ -9,10 +9,8 @@ void Paires::Delete(const Index& index)
     const qint32 i = indexOf(index);
     if (i < 0)
         raiseMissing(index);
+    m_objects.remove(m_records[size_t(i)].openPos);
     m_records.erase(m_records.begin() + i);
-    if (qint32(m_objects.size()) > i)
-        m_objects.erase(m_objects.begin() + i);
-    m_byOpenPos.invalidate();
 }
 
 std::shared_ptr<Paire> Paires::Item(const Index& index) const
@@ -49,19 +47,15 @@ qint32 Paires::indexOf(const Index& index) const
     const auto closePos = parsePrefixedNumber(QStringView(key).mid(dash + 1), u"");
     if (!openPos || !closePos)
         return -1;
-    if (!m_byOpenPos.isBuilt())
-        m_byOpenPos.build(m_records, [](const Record& r) { return r.openPos; });
-    const qint32 i = m_byOpenPos.find(*openPos);
+    const qint32 i = findByPosition(m_records, *openPos, [](const Record& r) { return r.openPos; });
     return (i >= 0 && m_records[size_t(i)].closePos == *closePos) ? i : -1;
 }
 
 std::shared_ptr<Paire> Paires::itemAt(qint32 i) const
 {
-    if (m_objects.size() < m_records.size())
-        m_objects.resize(m_records.size());
-    std::shared_ptr<Paire>& object = m_objects[size_t(i)];
+    const Record& r = m_records[size_t(i)];
+    std::shared_ptr<Paire>& object = m_objects[r.openPos];
     if (!object) {
-        const Record& r = m_records[size_t(i)];
         object = std::make_shared<Paire>();
         object->setIdParOuvr(QStringLiteral("P") + QString::number(r.openPos));
         object->setIdParFerm(QStringLiteral("P") + QString::number(r.closePos));
@@ -72,10 +66,8 @@ std::shared_ptr<Paire> Paires::itemAt(qint32 i) const
 
 void Paires::Vider()
 {
-    while (!m_objects.empty())
-        m_objects.pop_back();
+    m_objects.clear();
     m_records.clear();
-    m_byOpenPos.invalidate();
 }
 
 } // namespace tavrin

@@ -60,8 +60,7 @@ private:
     [[noreturn]] void raiseMissing(const Index& index) const;
 
     std::vector<Record> m_records;
-    mutable std::vector<std::shared_ptr<Paire>> m_objects;
-    mutable PositionIndex m_byOpenPos;
+    mutable HandedOut<Paire> m_objects;
 };
 
 } // namespace tavrin

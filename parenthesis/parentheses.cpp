@@ -27,10 +27,8 @@ bool Parentheses::Delete(const Index& index)
     const qint32 i = indexOf(index);
     if (i < 0)
         return false;
+    m_objects.remove(m_records[size_t(i)].pos);
     m_records.erase(m_records.begin() + i);
-    if (qint32(m_objects.size()) > i)
-        m_objects.erase(m_objects.begin() + i);
-    m_byPos.invalidate();
     return true;
 }
 
@@ -49,18 +47,14 @@ qint32 Parentheses::indexOf(const Index& index) const
     const auto pos = parsePrefixedNumber(index.key(), u"P");
     if (!pos)
         return -1;
-    if (!m_byPos.isBuilt())
-        m_byPos.build(m_records, [](const Record& r) { return r.pos; });
-    return m_byPos.find(*pos);
+    return findByPosition(m_records, *pos, [](const Record& r) { return r.pos; });
 }
 
 std::shared_ptr<Parenthese> Parentheses::itemAt(qint32 i) const
 {
-    if (m_objects.size() < m_records.size())
-        m_objects.resize(m_records.size());
-    std::shared_ptr<Parenthese>& object = m_objects[size_t(i)];
+    const Record& r = m_records[size_t(i)];
+    std::shared_ptr<Parenthese>& object = m_objects[r.pos];
     if (!object) {
-        const Record& r = m_records[size_t(i)];
         object = std::make_shared<Parenthese>();
         object->setPos(r.pos);
         object->setSensPar(ESensPar(r.sens));
@@ -78,10 +72,8 @@ std::shared_ptr<Parenthese> Parentheses::itemAt(qint32 i) const
 
 void Parentheses::removeAllFromLast()
 {
-    while (!m_objects.empty())
-        m_objects.pop_back();
+    m_objects.clear();
     m_records.clear();
-    m_byPos.invalidate();
 }
 
 // Records every parenthesis outside quoted passages and pairs them on the way.

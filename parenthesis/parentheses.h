@@ -71,8 +71,7 @@ private:
 
     std::vector<Record> m_records;
     std::vector<qint32> m_openStack; // scratch space of the pairing, kept between analyses
-    mutable std::vector<std::shared_ptr<Parenthese>> m_objects;
-    mutable PositionIndex m_byPos;
+    mutable HandedOut<Parenthese> m_objects;
     bool m_errCitation = false;
 };
 

@@ -1,45 +1,29 @@
 #pragma once
 
+#include <QHash>
 #include <QtGlobal>
-#include <vector>
+
+#include <algorithm>
+#include <memory>
 
 namespace tavrin {
 
-// Maps a text position (1-based, 16-bit) to the 0-based index of the item
-// recorded at that position, so that a keyed look-up takes constant time.
-// Built on first use and dropped whenever the items change.
-class PositionIndex
+// Index (0-based) of the record at text position `pos` (1-based), -1 when none.
+// Records stay in the order of their positions, the text order in which the
+// analysis meets them, so a keyed look-up is a binary search and no table has
+// to be built for each analysed text.
+template <typename Records, typename PosOf>
+qint32 findByPosition(const Records& records, qint32 pos, PosOf posOf)
 {
-public:
-    bool isBuilt() const { return m_built; }
-    void invalidate()
-    {
-        m_built = false;
-        m_at.clear();
-    }
+    const auto it = std::lower_bound(records.begin(), records.end(), pos,
+                                     [&posOf](const auto& r, qint32 p) { return posOf(r) < p; });
+    if (it == records.end() || posOf(*it) != pos)
+        return -1;
+    return qint32(it - records.begin());
+}
 
-    template <typename Records, typename PosOf> void build(const Records& records, PosOf posOf)
-    {
-        qint32 maxPos = 0;
-        for (const auto& r : records)
-            maxPos = qMax<qint32>(maxPos, posOf(r));
-        m_at.assign(size_t(maxPos) + 1, -1);
-        for (qint32 i = 0; i < qint32(records.size()); ++i)
-            m_at[size_t(posOf(records[size_t(i)]))] = i;
-        m_built = true;
-    }
-
-    // -1 when nothing is recorded at that position.
-    qint32 find(qint32 pos) const
-    {
-        if (pos < 0 || pos >= qint32(m_at.size()))
-            return -1;
-        return m_at[size_t(pos)];
-    }
-
-private:
-    std::vector<qint32> m_at;
-    bool m_built = false;
-};
+// The objects handed out for records, by the position of their record: only
+// the records somebody asked for get one.
+template <typename Object> using HandedOut = QHash<qint32, std::shared_ptr<Object>>;
 
 } // namespace tavrin
