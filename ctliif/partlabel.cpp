@@ -21,6 +21,13 @@ void PartLabel::setCaption(const QString& encoded)
     setText(decode(encoded));
 }
 
+// The caption read back from the encoded form is the text itself.
+void PartLabel::setDecodedText(const QString& text)
+{
+    m_caption = encode(text);
+    setText(text);
+}
+
 void PartLabel::setBackColor(qint32 color)
 {
     m_backColor = color;
@@ -45,12 +52,16 @@ void PartLabel::setItalic(bool italic)
 
 QString PartLabel::encode(const QString& text)
 {
+    if (!text.contains(u'&'))
+        return text;
     QString out = text;
     return out.replace(u'&', QStringLiteral("&&"));
 }
 
 QString PartLabel::decode(const QString& caption)
 {
+    if (!caption.contains(u'&'))
+        return caption;
     QString out = caption;
     return out.replace(QStringLiteral("&&"), QStringLiteral("&"));
 }

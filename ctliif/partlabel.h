@@ -19,7 +19,7 @@ public:
 
     // The caption with "&&" read back as "&".
     QString decodedText() const { return decode(m_caption); }
-    void setDecodedText(const QString& text) { setCaption(encode(text)); }
+    void setDecodedText(const QString& text);
 
     // A colour value: kColorWindow, kColorButtonFace or a plain 0x00BBGGRR colour.
     qint32 backColor() const { return m_backColor; }
