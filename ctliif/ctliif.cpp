@@ -366,17 +366,26 @@ bool CtlIif::relayChildEvent(const QString& name, const QVariantList& args)
 // events, but only the ones somebody listens to (the master, for the host) have
 // anything to do, so the others skip the work: an event from a deep node then
 // costs a walk up the tree, not a signal per level.
+// The event signals: the typed ones in the order of EventKind, the generic one last.
+const std::array<QMetaMethod, 8>& CtlIif::eventSignals()
+{
+    static const std::array<QMetaMethod, 8> methods{
+        QMetaMethod::fromSignal(&CtlIif::BeginDrag),
+        QMetaMethod::fromSignal(&CtlIif::ControlRemoved),
+        QMetaMethod::fromSignal(&CtlIif::Edit),
+        QMetaMethod::fromSignal(&CtlIif::TextChanged),
+        QMetaMethod::fromSignal(&CtlIif::ControlAdded),
+        QMetaMethod::fromSignal(&CtlIif::AreaChange),
+        QMetaMethod::fromSignal(&CtlIif::StatusMessage),
+        QMetaMethod::fromSignal(&CtlIif::EventRaised)};
+    return methods;
+}
+
 void CtlIif::emitEvent(int kind, const QString& name, const QVariantList& args)
 {
-    static const QMetaMethod generic = QMetaMethod::fromSignal(&CtlIif::EventRaised);
-    static const QMetaMethod typed[] = {QMetaMethod::fromSignal(&CtlIif::BeginDrag),
-                                        QMetaMethod::fromSignal(&CtlIif::ControlRemoved),
-                                        QMetaMethod::fromSignal(&CtlIif::Edit),
-                                        QMetaMethod::fromSignal(&CtlIif::TextChanged),
-                                        QMetaMethod::fromSignal(&CtlIif::ControlAdded),
-                                        QMetaMethod::fromSignal(&CtlIif::AreaChange),
-                                        QMetaMethod::fromSignal(&CtlIif::StatusMessage)};
-    if (isSignalConnected(typed[kind])) {
+    const std::array<QMetaMethod, 8>& methods = eventSignals();
+    const QMetaMethod& generic = methods.back();
+    if (isSignalConnected(methods[size_t(kind)])) {
         const auto arg = [&args](int i) { return args.value(i).toString(); };
         switch (EventKind(kind)) {
         case EventKind::BeginDrag:

@@ -211,6 +211,8 @@ private:
     // Re-raises a child's event given in generic form; false when the name is unknown.
     bool relayChildEvent(const QString& name, const QVariantList& args);
     void emitEvent(int kind, const QString& name, const QVariantList& args);
+    static const std::array<QMetaMethod, 8>& eventSignals();
+    static bool isEventSignal(const QMetaMethod& signal);
     void setChild(ESelectedPart part, CtlIif* child);
     void attachNewLeaf(ESelectedPart part, CtlIif* child);
     void setRelayTo(CtlIif* parent);

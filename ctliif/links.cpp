@@ -22,19 +22,6 @@ quint64 g_linkGeneration = 1;
 // Nodes that something listens to and that hang below a parent.
 int g_listenedBelowParents = 0;
 
-bool isEventSignal(const QMetaMethod& signal)
-{
-    static const QMetaMethod eventSignals[] = {QMetaMethod::fromSignal(&CtlIif::EventRaised),
-                                               QMetaMethod::fromSignal(&CtlIif::BeginDrag),
-                                               QMetaMethod::fromSignal(&CtlIif::ControlRemoved),
-                                               QMetaMethod::fromSignal(&CtlIif::Edit),
-                                               QMetaMethod::fromSignal(&CtlIif::TextChanged),
-                                               QMetaMethod::fromSignal(&CtlIif::ControlAdded),
-                                               QMetaMethod::fromSignal(&CtlIif::AreaChange),
-                                               QMetaMethod::fromSignal(&CtlIif::StatusMessage)};
-    return std::find(std::begin(eventSignals), std::end(eventSignals), signal) !=
-           std::end(eventSignals);
-}
 } // namespace
 
 void CtlIif::setChild(ESelectedPart part, CtlIif* child)
@@ -105,15 +92,17 @@ void CtlIif::disconnectNotify(const QMetaMethod& signal)
 {
     if (signal.isValid() && !isEventSignal(signal))
         return;
-    static const QMetaObject& meta = staticMetaObject;
-    bool listened = false;
-    for (int i = meta.methodOffset(); i < meta.methodCount() && !listened; ++i) {
-        const QMetaMethod method = meta.method(i);
-        listened = method.methodType() == QMetaMethod::Signal && isEventSignal(method) &&
-                   isSignalConnected(method);
-    }
-    m_listened = listened;
+    const auto& methods = eventSignals();
+    m_listened = std::any_of(methods.begin(), methods.end(), [this](const QMetaMethod& method) {
+        return isSignalConnected(method);
+    });
     updateListenedCount();
+}
+
+bool CtlIif::isEventSignal(const QMetaMethod& signal)
+{
+    const auto& methods = eventSignals();
+    return std::find(methods.begin(), methods.end(), signal) != methods.end();
 }
 
 // A node on its own changes no other node's count.
