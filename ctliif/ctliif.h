@@ -318,7 +318,7 @@ private:
     QPointer<CtlIif> m_relayTo;           // the parent that holds this node, while it does
     mutable QPointer<CtlIif> m_rootCache; // the top of the tree, while no link changed
     mutable quint64 m_rootGeneration = 0;
-    bool m_listened = false;       // something was connected to one of the event signals
+    int m_eventConnections = 0;    // connections made to the event signals, less the ones undone
     bool m_countedNonRoot = false; // listened and below a parent: counted for raiseEvent
     bool m_idFixe = false;
 

@@ -73,29 +73,29 @@ bool CtlIif::listenedBelowParents()
 // deleted under it): the event relay then only walks up the tree for nothing.
 void CtlIif::updateListenedCount()
 {
-    const bool counted = m_listened && m_relayTo;
+    const bool counted = m_eventConnections > 0 && m_relayTo;
     if (counted == m_countedNonRoot)
         return;
     m_countedNonRoot = counted;
     g_listenedBelowParents += counted ? 1 : -1;
 }
 
+// Only counts: Qt may call these with its connection lock held, so they must
+// not ask Qt about connections. A disconnection of unknown signals (everything
+// at once) leaves the count as it is.
 void CtlIif::connectNotify(const QMetaMethod& signal)
 {
     if (!isEventSignal(signal))
         return;
-    m_listened = true;
+    ++m_eventConnections;
     updateListenedCount();
 }
 
 void CtlIif::disconnectNotify(const QMetaMethod& signal)
 {
-    if (signal.isValid() && !isEventSignal(signal))
+    if (!signal.isValid() || !isEventSignal(signal) || m_eventConnections == 0)
         return;
-    const auto& methods = eventSignals();
-    m_listened = std::any_of(methods.begin(), methods.end(), [this](const QMetaMethod& method) {
-        return isSignalConnected(method);
-    });
+    --m_eventConnections;
     updateListenedCount();
 }
 

@@ -366,6 +366,16 @@ void TestNode::eventsReachListenersOnEveryLevel()
         QCOMPARE(added.size(), 1);
         QCOMPARE(added.at(0).at(0).toString(), u"iifMasterVFFV");
         QCOMPARE(atMaster.size(), 2); // the StatusMessage of the addition
+        // A connection undone explicitly: Qt tells the node with its connection lock held.
+        int heard = 0;
+        const QMetaObject::Connection once =
+            QObject::connect(vf, &CtlIif::StatusMessage, [&heard](const QString&) { ++heard; });
+        CtlIifTestAccess::raiseEvent(vff, QStringLiteral("StatusMessage"), {QStringLiteral("x")});
+        QVERIFY(QObject::disconnect(once));
+        CtlIifTestAccess::raiseEvent(vff, QStringLiteral("StatusMessage"), {QStringLiteral("y")});
+        QCOMPARE(heard, 1);
+        QCOMPARE(atMaster.size(), 4);
+        QCOMPARE(atV.size(), 4); // a, the addition, x, y
         // Once every parent let go, the inner node hears only its own events.
         master->RemoveAll(true);
         atV.clear();
@@ -373,14 +383,14 @@ void TestNode::eventsReachListenersOnEveryLevel()
         QCOMPARE(atV.size(), 0);
         CtlIifTestAccess::raiseEvent(v, QStringLiteral("StatusMessage"), {QStringLiteral("b")});
         QCOMPARE(atV.size(), 1);
-        QCOMPARE(atMaster.size(), 2);
+        QCOMPARE(atMaster.size(), 4);
     }
     // Listeners gone: a node detached from the master reaches nobody, the master itself still
     // hears.
     CtlIifTestAccess::raiseEvent(vff, QStringLiteral("StatusMessage"), {QStringLiteral("c")});
     CtlIifTestAccess::raiseEvent(master, QStringLiteral("StatusMessage"), {QStringLiteral("d")});
-    QCOMPARE(atMaster.size(), 3);
-    QCOMPARE(atMaster.at(2).at(0).toString(), u"d");
+    QCOMPARE(atMaster.size(), 5);
+    QCOMPARE(atMaster.at(4).at(0).toString(), u"d");
 }
 
 void TestNode::anchorPoints_data()
