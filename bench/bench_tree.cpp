@@ -82,6 +82,26 @@ void RelayFromDepth(benchmark::State& state)
     state.counters["depth"] = deepest->Niveau();
 }
 
+// The same, with a node half-way up listening too: the event then climbs node
+// by node, so that it reaches every listener on the way.
+void RelayFromDepthPastListener(benchmark::State& state)
+{
+    CtlIif* deepest = nullptr;
+    testing::NodeFixture& fixture = chain(deepest);
+    CtlIif* middle = fixture.node(QStringLiteral("iifMaster") + QString(kNodes / 2, u'V'));
+    int received = 0;
+    const auto count = [&received](const QString&) { ++received; };
+    const QMetaObject::Connection atMaster =
+        QObject::connect(fixture.node(QStringLiteral("iifMaster")), &CtlIif::ControlAdded, count);
+    const QMetaObject::Connection atMiddle = QObject::connect(middle, &CtlIif::ControlAdded, count);
+    for (auto _ : state)
+        CtlIifTestAccess::raiseEvent(deepest, QStringLiteral("ControlAdded"), {deepest->Id()});
+    QObject::disconnect(atMaster);
+    QObject::disconnect(atMiddle);
+    if (!middle || received != 2 * int(state.iterations()))
+        state.SkipWithError("an event was lost on its way up");
+}
+
 // The same event raised by the master itself: the floor of the climb.
 void RelayFromMaster(benchmark::State& state)
 {
@@ -94,6 +114,7 @@ void RelayFromMaster(benchmark::State& state)
 BENCHMARK(ArrangeChain)->Unit(benchmark::kMillisecond);
 BENCHMARK(ArrangeBalanced)->Unit(benchmark::kMillisecond);
 BENCHMARK(RelayFromDepth)->Unit(benchmark::kMicrosecond);
+BENCHMARK(RelayFromDepthPastListener)->Unit(benchmark::kMicrosecond);
 BENCHMARK(RelayFromMaster)->Unit(benchmark::kMicrosecond);
 } // namespace
 
@@ -112,5 +133,9 @@ int main(int argc, char** argv)
     table.addAtMost(
         "ControlAdded from depth 3,000 / from the master, per level", "x", 2,
         [](const auto& ns) { return ns.at("RelayFromDepth") / ns.at("RelayFromMaster") / kNodes; });
+    table.addAtMost(
+        "  the same past a listening node half-way up, per level", "x", 2, [](const auto& ns) {
+            return ns.at("RelayFromDepthPastListener") / ns.at("RelayFromMaster") / kNodes;
+        });
     return table.run(argc, argv);
 }
