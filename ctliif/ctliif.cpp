@@ -297,6 +297,9 @@ void CtlIif::paintEvent(QPaintEvent*)
 
 void CtlIif::setPicture(int resource)
 {
+    // Every deselection sets the picture of every node: only a change repaints.
+    if (m_picture == resource)
+        return;
     m_picture = resource;
     update();
 }

@@ -45,6 +45,8 @@ void PartLabel::setBackColor(qint32 color)
 
 void PartLabel::setItalic(bool italic)
 {
+    if (font().italic() == italic)
+        return;
     QFont f = font();
     f.setItalic(italic);
     setFont(f);
