@@ -114,10 +114,16 @@ void CtlIif::levelChanging()
         m_infoCache.generation = 0;
 }
 
+// A node going away lets go of its children at once rather than when its
+// destruction is over, so that nothing met meanwhile climbs through it.
 void CtlIif::leaveTrees()
 {
     ++g_shapeGeneration;
     ++g_linkGeneration;
+    for (CtlIif* child : {m_extVrai.data(), m_extFaux.data()}) {
+        if (child && child->m_relayTo == this)
+            child->setRelayTo(nullptr);
+    }
     if (m_countedNonRoot)
         --g_listenedBelowParents;
     m_countedNonRoot = false;

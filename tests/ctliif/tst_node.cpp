@@ -34,6 +34,7 @@ private Q_SLOTS:
     void relayDropsUnknownNames();
     void relayStopsAtReleasedParent();
     void eventsReachListenersOnEveryLevel();
+    void relayStopsAtDeletedParent();
     void anchorPoints_data();
     void anchorPoints();
     void relineDrawsOneSegmentPerLink();
@@ -391,6 +392,24 @@ void TestNode::eventsReachListenersOnEveryLevel()
     CtlIifTestAccess::raiseEvent(master, QStringLiteral("StatusMessage"), {QStringLiteral("d")});
     QCOMPARE(atMaster.size(), 5);
     QCOMPARE(atMaster.at(4).at(0).toString(), u"d");
+}
+
+void TestNode::relayStopsAtDeletedParent()
+{
+    NodeFixture f;
+    CtlIif* master = f.createMaster();
+    CtlIif* v = f.grow(master, ESelectedPartVrai);
+    CtlIif* vf = f.grow(v, ESelectedPartFaux);
+    QSignalSpy atMaster(master, &CtlIif::StatusMessage);
+    CtlIifTestAccess::raiseEvent(vf, QStringLiteral("StatusMessage"), {QStringLiteral("a")});
+    QCOMPARE(atMaster.size(), 1);
+    delete v;
+    CtlIifTestAccess::raiseEvent(vf, QStringLiteral("StatusMessage"), {QStringLiteral("b")});
+    QCOMPARE(atMaster.size(), 1);
+    QSignalSpy atOrphan(vf, &CtlIif::StatusMessage);
+    CtlIifTestAccess::raiseEvent(vf, QStringLiteral("StatusMessage"), {QStringLiteral("c")});
+    QCOMPARE(atOrphan.size(), 1); // now the top of its own tree
+    QCOMPARE(atMaster.size(), 1);
 }
 
 void TestNode::anchorPoints_data()
