@@ -365,10 +365,6 @@ bool CtlIif::relayChildEvent(const QString& name, const QVariantList& args)
     return true;
 }
 
-// Raises the event on this node. Every node of a tree re-raises its children's
-// events, but only the ones somebody listens to (the master, for the host) have
-// anything to do, so the others skip the work: an event from a deep node then
-// costs a walk up the tree, not a signal per level.
 // The event signals: the typed ones in the order of EventKind, the generic one last.
 const std::array<QMetaMethod, 8>& CtlIif::eventSignals()
 {
@@ -384,6 +380,10 @@ const std::array<QMetaMethod, 8>& CtlIif::eventSignals()
     return methods;
 }
 
+// Raises the event on this node. Every node of a tree re-raises its children's
+// events, but only the ones somebody listens to (the master, for the host) have
+// anything to do, so the others skip the work: an event from a deep node then
+// costs a walk up the tree, not a signal per level.
 void CtlIif::emitEvent(int kind, const QString& name, const QVariantList& args)
 {
     const std::array<QMetaMethod, 8>& methods = eventSignals();

@@ -40,12 +40,11 @@ void CtlIif::setRelayTo(CtlIif* parent)
     if (m_relayTo == parent)
         return;
     const bool newLeaf = parent && !m_relayTo && !m_extVrai && !m_extFaux;
+    m_relayTo = parent;
     if (newLeaf) {
-        m_relayTo = parent;
         m_rootCache = parent->treeRoot();
         m_rootGeneration = g_linkGeneration;
     } else {
-        m_relayTo = parent;
         ++g_linkGeneration;
     }
     updateListenedCount();

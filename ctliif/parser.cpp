@@ -27,9 +27,7 @@ platform::MessageRequest parseBox(const QString& text, platform::MsgIcon icon, i
     return {text, buttons, icon, kParseTitle, help ? helpFile() : QString(), help};
 }
 
-// The text with the characters of `dropped` taken out and lower-cased, as far
-// as the first place where `key` followed by "(" stands in it (all of it when
-// that is nowhere), and that place: 1-based, 0 when absent.
+// Where a call was found, and the compact text read on the way.
 struct CallSearch
 {
     QString compact;
@@ -44,6 +42,9 @@ QString compactLower(QStringView text, QStringView dropped)
     return compact.toLower();
 }
 
+// The text with the characters of `dropped` taken out and lower-cased, as far
+// as the first place where `key` followed by "(" stands in it (all of it when
+// that is nowhere), and that place: 1-based, 0 when absent.
 CallSearch searchCall(QStringView text, QStringView dropped, const QString& key)
 {
     const QString needle = key + u'(';
