@@ -22,6 +22,7 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("Brelok"));
     QApplication::setOrganizationName(QStringLiteral("Brelok"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/brelok/brelok.svg")));
+    platform::installFrenchToolkitTexts();
 
     platform::QtServices services;
     brelok::frmIif window(services);

@@ -7,10 +7,13 @@
 #include <QClipboard>
 #include <QDrag>
 #include <QFontDialog>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
 #include <QSettings>
+#include <QTranslator>
 #include <QWidget>
 
 namespace platform {
@@ -176,6 +179,18 @@ QFont toQFont(const FontSpec& wanted)
 FontSpec toFontSpec(const QFont& font)
 {
     return {font.family(), font.pointSizeF(), font.bold(), font.italic()};
+}
+
+bool installFrenchToolkitTexts()
+{
+    auto* translator = new QTranslator(QCoreApplication::instance());
+    if (!translator->load(QLocale(QLocale::French), QStringLiteral("qtbase"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete translator;
+        return false;
+    }
+    QCoreApplication::installTranslator(translator);
+    return true;
 }
 
 } // namespace platform

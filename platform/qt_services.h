@@ -47,6 +47,11 @@ private:
     QString m_settingsDir;
 };
 
+// Gives the toolkit's own texts (the buttons of message boxes, the font dialog)
+// in French, from Qt's translations; false when they are not installed, and the
+// toolkit then keeps its English texts.
+bool installFrenchToolkitTexts();
+
 QFont toQFont(const FontSpec& wanted);
 FontSpec toFontSpec(const QFont& font);
 

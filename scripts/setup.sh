@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(cmake ninja-build g++ clang libclang-rt-14-dev qt6-base-dev qt6-base-dev-tools
-          qt6-svg-dev libgl-dev libvulkan-dev libbenchmark-dev fonts-dejavu-core
+          qt6-svg-dev qt6-translations-l10n libgl-dev libvulkan-dev libbenchmark-dev fonts-dejavu-core
           xvfb xdotool xclip imagemagick x11-utils)
 
 missing=()

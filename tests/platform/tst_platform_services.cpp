@@ -94,6 +94,7 @@ private Q_SLOTS:
     void qtMessageBox_data();
     void qtMessageBox();
     void qtMessageBoxHelpLeavesItOpen();
+    void qtMessageBoxButtonsInFrench();
 };
 
 void TestPlatformServices::initTestCase()
@@ -368,6 +369,25 @@ void TestPlatformServices::qtMessageBox()
     QCOMPARE(seenIcon, icon);
     QCOMPARE(seenButtons, buttons);
     QVERIFY(!messageBoxLeft());
+}
+
+// Last of the real boxes: the toolkit's texts stay French for the rest of the run.
+void TestPlatformServices::qtMessageBoxButtonsInFrench()
+{
+    QVERIFY(installFrenchToolkitTexts());
+    QStringList seen;
+    WhenBoxShows closer([&](QMessageBox* box) {
+        for (QAbstractButton* button : box->buttons())
+            seen << button->text();
+        clickOrReject(box, QMessageBox::No);
+    });
+    QtServices services;
+    QCOMPARE(services.messageBox({QStringLiteral("Continuer ?"), MsgButtons::YesNo,
+                                  MsgIcon::Question, QStringLiteral("Brelok")}),
+             MsgAnswer::No);
+    QVERIFY(closer.acted());
+    seen.sort();
+    QCOMPARE(seen, (QStringList{QStringLiteral("&Non"), QStringLiteral("&Oui")}));
 }
 
 void TestPlatformServices::qtMessageBoxHelpLeavesItOpen()
