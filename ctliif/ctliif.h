@@ -238,16 +238,17 @@ private:
         bool declined = false; // the user stopped at the open quote
     };
     void parse(QString text, ParseErrors& errors);
-    [[gnu::noinline]] CallExtent analyseCall(const QString& text, const QString& key,
-                                             ParseErrors& errors);
+    [[gnu::noinline]] CallExtent analyseCall(const QString& text, ParseErrors& errors);
     [[gnu::noinline]] void tell(const QString& text, platform::MsgIcon icon, int help);
-    [[gnu::noinline]] void reportTrailingText(const QString& rest, const QString& key, bool master);
-    bool classifyValue(ESelectedPart part, const QString& value, const QString& key);
+    [[gnu::noinline]] void reportTrailingText(const QString& rest, bool master);
+    void classifyValue(ESelectedPart part, const QString& value);
+    bool buildChild(ESelectedPart part, const QString& text);
     void VerifSautLigne(QString& text);
     void emptyRefusedTree();
     void reportParseFailure(const std::exception& failure, const ParseErrors& errors);
     CtlIif* nodeInEdit();
     void applyEdit(const QString& newText);
+    bool refusesPartText(const QString& text);
 
     // mouse and keyboard
     void pressOnPart(qint32 part);
@@ -300,6 +301,7 @@ private:
     QString m_condition;
     QString m_texteAvant;
     QString m_texte;
+    QString m_suite; // text after the call, kept as read: it is part of the value, not of a box
     QString m_chemin;
     QString m_containerId;
     QString m_nomFonction;

@@ -114,7 +114,10 @@ void CtlIif::keyPressEvent(QKeyEvent* event)
     if (event->key() == Qt::Key_Escape) {
         event->accept();
         if (!m_masterId.isEmpty())
-            guarded([&] { MasterCtl()->DeselectAll(); });
+            guarded([&] {
+                if (MasterCtl()->DeselectAll())
+                    DefaultStatus();
+            });
         return;
     }
     QWidget::keyPressEvent(event);

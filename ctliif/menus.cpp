@@ -134,19 +134,21 @@ void CtlIif::editSelectedPart()
 
 void CtlIif::addNestedCall()
 {
-    const ESelectedPart part = m_selectedPart;
-    CtlIif* child = addChild(part);
-    child->setTexte(m_nomFonction + QStringLiteral("(Condition") + m_sepArg +
-                    QStringLiteral(" Valeur si vrai") + m_sepArg +
-                    QStringLiteral(" Valeur si faux)"));
+    buildChild(m_selectedPart, m_nomFonction + QStringLiteral("(Condition") + m_sepArg +
+                                   QStringLiteral(" Valeur si vrai") + m_sepArg +
+                                   QStringLiteral(" Valeur si faux)"));
     raiseEvent(QStringLiteral("TextChanged"), {MasterCtl()->ReconsTexte()});
     MasterCtl()->Arrange();
     MasterCtl()->DeselectAll();
+    DefaultStatus();
 }
 
 void CtlIif::pasteIntoPart()
 {
     const ESelectedPart part = m_selectedPart;
+    const QString copied = MasterCtl()->StringCopie();
+    if (refusesPartText(copied))
+        return;
     if (TypePart(part) == ETpValIif) {
         const QString question =
             QStringLiteral(
@@ -159,11 +161,11 @@ void CtlIif::pasteIntoPart()
         if (CtlIif* child = part == ESelectedPartVrai ? m_extVrai : m_extFaux)
             child->RemoveAll();
     }
-    CtlIif* child = addChild(part);
-    child->setTexte(MasterCtl()->StringCopie());
+    buildChild(part, copied);
     raiseEvent(QStringLiteral("TextChanged"), {MasterCtl()->ReconsTexte()});
     MasterCtl()->Arrange();
     MasterCtl()->DeselectAll();
+    DefaultStatus();
 }
 
 // Adds or removes the optional third argument.
@@ -190,6 +192,7 @@ void CtlIif::toggleValueIfFalse()
     }
     raiseEvent(QStringLiteral("TextChanged"), {MasterCtl()->ReconsTexte()});
     MasterCtl()->DeselectAll();
+    DefaultStatus();
 }
 
 } // namespace morvane

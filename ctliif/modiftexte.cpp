@@ -3,6 +3,7 @@
 #include "ctliif/partlabel.h"
 #include "ctliif/walk.h"
 
+#include <formula/grammar.h>
 #include <parenthesis/error.h>
 #include <platform/services.h>
 
@@ -42,7 +43,6 @@ void CtlIif::applyEdit(const QString& newText)
         MasterCtl()->DeselectAll();
         return;
     }
-    const QString key = m_nomFonction.trimmed().toLower();
     const ESelectedPart part = m_selectedPart;
     if (part >= ESelectedPartCond && part <= ESelectedPartFaux &&
         withoutAmpersands(partLabel(part)->caption()) == withoutAmpersands(newText)) {
@@ -50,9 +50,9 @@ void CtlIif::applyEdit(const QString& newText)
         MasterCtl()->DeselectAll();
         return;
     }
-    QString compact = newText.trimmed();
-    compact.remove(u' ');
-    const bool isCall = compact.toLower().startsWith(key + u'(');
+    // Only a text that begins with the call is one here, unlike in the parser.
+    const formula::CallMatch call = formula::findCall(newText, m_nomFonction);
+    const bool isCall = call.found() && formula::nonBlankBefore(newText, call.name) == 0;
 
     if (part == ESelectedPartCond) {
         if (isCall) {
@@ -63,8 +63,12 @@ void CtlIif::applyEdit(const QString& newText)
                  platform::MsgButtons::Ok, platform::MsgIcon::Exclamation});
             return;
         }
+        if (refusesPartText(newText))
+            return;
         setCaption(ESelectedPartCond, newText);
     } else if (part == ESelectedPartVrai || part == ESelectedPartFaux) {
+        if (refusesPartText(newText))
+            return;
         const bool vrai = part == ESelectedPartVrai;
         PartLabel* label = partLabel(part);
         ETpVal& type = vrai ? m_typeVrai : m_typeFaux;
@@ -80,17 +84,8 @@ void CtlIif::applyEdit(const QString& newText)
                     return;
                 child->RemoveAll();
             }
-            CtlIif* newChild = addChild(part);
-            newChild->setTexte(newText);
-            if (newChild->Erreur()) {
-                newChild->RemoveAll();
-                setChild(part, nullptr);
-                setCaption(part, newText);
-                label->setBackColor(kColorButtonFace);
-                type = ETpValErr;
-            } else {
+            if (buildChild(part, newText))
                 label->setBackColor(kColorWindow);
-            }
             qint16 rang = 0;
             MasterCtl()->Arrange(nullptr, &rang);
             if (vrai)
@@ -106,8 +101,8 @@ void CtlIif::applyEdit(const QString& newText)
                     return;
                 child->RemoveAll();
                 setChild(part, nullptr);
-                type = ETpValString;
             }
+            type = ETpValString;
             setCaption(part, newText);
             label->setBackColor(kColorWindow);
         }
@@ -118,6 +113,37 @@ void CtlIif::applyEdit(const QString& newText)
     raiseEvent(QStringLiteral("TextChanged"), {MasterCtl()->ReconsTexte()});
     MasterCtl()->DeselectAll();
     DefaultStatus();
+}
+
+// A part's text goes into the formula as it is. A separator at its top level would
+// add an argument to the call, and a quoted passage left open would swallow the
+// rest of the call; either would silently change the formula, so the text is
+// refused and the user told why. True when refused.
+bool CtlIif::refusesPartText(const QString& text)
+{
+    const QString separator = m_sepArg.trimmed();
+    const QChar separatorChar = separator.size() == 1 ? separator.front() : QChar();
+    const QChar quote = m_citation.size() == 1 ? m_citation.front() : QChar();
+    QString message;
+    switch (formula::checkPart(text, separatorChar, quote)) {
+    case formula::PartProblem::None:
+        return false;
+    case formula::PartProblem::Separator:
+        message = QStringLiteral("Le texte contient le séparateur d'arguments « %1 » en dehors "
+                                 "des citations de texte et des parenthèses : il ajouterait un "
+                                 "argument à la fonction.")
+                      .arg(separatorChar) +
+                  kCrLf +
+                  QStringLiteral("Placez-le entre parenthèses ou dans une citation de texte.");
+        break;
+    case formula::PartProblem::OpenQuote:
+        message = QStringLiteral("Le texte ouvre une citation de texte sans la fermer : il "
+                                 "manque un caractère de citation « %1 ».")
+                      .arg(quote);
+        break;
+    }
+    services().messageBox({message, platform::MsgButtons::Ok, platform::MsgIcon::Exclamation});
+    return true;
 }
 
 } // namespace morvane

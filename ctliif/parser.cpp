@@ -2,6 +2,7 @@
 #include "ctliif/ctliif.h"
 #include "ctliif/partlabel.h"
 
+#include <formula/grammar.h>
 #include <parenthesis/error.h>
 #include <parenthesis/parenthexte.h>
 #include <platform/services.h>
@@ -27,54 +28,23 @@ platform::MessageRequest parseBox(const QString& text, platform::MsgIcon icon, i
     return {text, buttons, icon, kParseTitle, help ? helpFile() : QString(), help};
 }
 
-// Where a call was found, and the compact text read on the way.
-struct CallSearch
-{
-    QString compact;
-    qsizetype position = 0;
-};
+// A formula whose working text is longer than this cannot be analysed: positions
+// are 16-bit.
+constexpr qsizetype kMaxFormulaLength = 32767;
+constexpr qint16 kHelpTooLong = 12;
 
-QString compactLower(QStringView text, QStringView dropped)
+// Position (1-based) of the call in `text` counted without its blanks, as the
+// grammar places a call: 1 when only blanks come before it; 0 when there is none.
+qsizetype callPosition(QStringView text, const formula::CallMatch& match)
 {
-    QString compact = text.toString();
-    for (const QChar d : dropped)
-        compact.remove(d);
-    return compact.toLower();
+    return match.found() ? formula::nonBlankBefore(text, match.name) + 1 : 0;
 }
 
-// The text with the characters of `dropped` taken out and lower-cased, as far
-// as the first place where `key` followed by "(" stands in it (all of it when
-// that is nowhere), and that place: 1-based, 0 when absent.
-CallSearch searchCall(QStringView text, QStringView dropped, const QString& key)
+// The one character a parameter stands for in the text, or none when it is not
+// one character long (a longer separator is never found).
+QChar single(const QString& parameter)
 {
-    const QString needle = key + u'(';
-    CallSearch found;
-    QString& compact = found.compact;
-    for (const QChar ch : text) {
-        if (dropped.contains(ch))
-            continue;
-        if (ch.unicode() >= 0x80) {
-            // Beyond ASCII, lower-casing may change the length of the text: done
-            // on the whole text at once, whose positions are the ones that count.
-            compact = compactLower(text, dropped);
-            found.position = compact.indexOf(needle) + 1;
-            return found;
-        }
-        compact.append(ch.toLower());
-        if (compact.endsWith(needle)) {
-            found.position = compact.size() - needle.size() + 1;
-            return found;
-        }
-    }
-    return found;
-}
-
-// Position (1-based) of the function key followed by "(" in `text` once its
-// spaces are removed and it is lower-cased; 0 when absent. Stops at the first
-// one found, which for a nested call is at the very start.
-qsizetype findCall(const QString& text, const QString& key)
-{
-    return searchCall(text, u" ", key).position;
+    return parameter.size() == 1 ? parameter.front() : QChar();
 }
 
 // 1-based substring strictly between positions `after` and `before`.
@@ -122,8 +92,7 @@ void CtlIif::parse(QString text, ParseErrors& errors)
         if (m_citation.isEmpty())
             m_citation = QStringLiteral("\"");
     }
-    const QString key = m_nomFonction.trimmed().toLower();
-    const CallExtent call = analyseCall(text, key, errors);
+    const CallExtent call = analyseCall(text, errors);
     if (call.declined) {
         m_erreur = true;
         if (master)
@@ -145,7 +114,7 @@ void CtlIif::parse(QString text, ParseErrors& errors)
     }
 
     const QString condition = between(working, open, separators[0]).trimmed();
-    if (findCall(condition, key) > 0) {
+    if (formula::findCall(condition, m_nomFonction).found()) {
         tell(QStringLiteral(
                  "Cet éditeur ne permet pas l'insertion d'une fonction Immeditate If dans ") +
                  QStringLiteral("l'argument \"Condition\" d'une fonction Immeditate If."),
@@ -171,21 +140,25 @@ void CtlIif::parse(QString text, ParseErrors& errors)
     vrai = vrai.trimmed();
     setCaption(ESelectedPartVrai, vrai);
     m_texte = m_nomFonction + QStringLiteral(" (") + m_condition + m_sepArg + vrai;
-    if (!classifyValue(ESelectedPartVrai, vrai, key))
-        return;
+    // A value whose call is refused keeps its text, in error; the rest is read on.
+    classifyValue(ESelectedPartVrai, vrai);
 
     if (hasFalse) {
         const QString faux = between(working, separators[1], close).trimmed();
         setCaption(ESelectedPartFaux, faux);
         m_texte += m_sepArg + faux + u')';
-        if (!classifyValue(ESelectedPartFaux, faux, key))
-            return;
+        classifyValue(ESelectedPartFaux, faux);
     } else {
         m_texte += u')';
     }
 
-    if (working.size() > close)
-        reportTrailingText(working.mid(close), key, master);
+    // Text after the call has no box of its own, but stays in the formula as it is.
+    if (working.size() > close) {
+        const QString rest = working.mid(close);
+        reportTrailingText(rest, master);
+        m_suite = rest;
+        m_texte += rest;
+    }
 
     if (master)
         DefaultStatus();
@@ -193,10 +166,10 @@ void CtlIif::parse(QString text, ParseErrors& errors)
 
 // Text after the call is left out of the tree; the user is told what. A second
 // call there gets its own message on the master.
-void CtlIif::reportTrailingText(const QString& rest, const QString& key, bool master)
+void CtlIif::reportTrailingText(const QString& rest, bool master)
 {
     QString box;
-    if (master && findCall(rest, key) > 0) {
+    if (master && formula::findCall(rest, m_nomFonction).found()) {
         box = QStringLiteral(
                   "Cet éditeur ne peut afficher l'arborescence que d'une seule imbrication de ") +
               QStringLiteral("fonctions Iif. Il ne peut pas traiter deux fonctions Iif "
@@ -217,20 +190,24 @@ void CtlIif::reportTrailingText(const QString& rest, const QString& key, bool ma
 // separators, recording what is wrong on the way. Kept out of the parse itself:
 // the parse recurses once per nested call, and this work's locals need not stay
 // on the stack meanwhile.
-CtlIif::CallExtent CtlIif::analyseCall(const QString& text, const QString& key, ParseErrors& errors)
+CtlIif::CallExtent CtlIif::analyseCall(const QString& text, ParseErrors& errors)
 {
-    const QString separator = m_sepArg.trimmed();
     CallExtent call;
-    std::vector<qsizetype>& separators = call.separators;
+    QString& working = call.working;
+    working = formula::workingText(text);
+    if (working.size() > kMaxFormulaLength) {
+        errors.record(*this,
+                      QStringLiteral("La formule est trop longue : elle compte %1 caractères, et "
+                                     "une formule en compte au plus %2.")
+                          .arg(working.size())
+                          .arg(kMaxFormulaLength),
+                      kHelpTooLong);
+        return call;
+    }
 
-    const CallSearch search = searchCall(text, u" \r\n", key);
-    const qsizetype p = search.position;
-    const auto startsWithQuote = [&] {
-        if (m_citation.size() <= search.compact.size())
-            return search.compact.startsWith(m_citation);
-        return compactLower(text, u" \r\n").startsWith(m_citation);
-    };
-    if (p == 2 && startsWithQuote())
+    const formula::CallMatch match = formula::findCall(working, m_nomFonction);
+    const qsizetype p = callPosition(working, match);
+    if (p == 2 && working.startsWith(m_citation))
         errors.record(
             *this,
             QStringLiteral("La fonction Immediate If est incluse dans une citation de texte."), 70);
@@ -241,74 +218,47 @@ CtlIif::CallExtent CtlIif::analyseCall(const QString& text, const QString& key, 
         errors.record(*this,
                       QStringLiteral("Pas de fonction Immeditate If dans le texte à traiter."), 7);
 
-    QString& working = call.working;
-    working = text;
-    working.remove(u'\r');
-    working = working.trimmed();
-    working.remove(u'\n');
-
-    {
-        tavrin::Parenthexte analysis;
-        analysis.InitParenth(working, QVariant(m_citation));
-        if (analysis.CitationErr()) {
-            const auto answer = services().messageBox(parseBox(
-                QStringLiteral("Caractère fermant de la citation de texte non trouvé. Continuer ?"),
-                platform::MsgIcon::Question, 0, platform::MsgButtons::YesNo));
-            if (answer == platform::MsgAnswer::No) {
-                call.declined = true;
-                return call;
-            }
-        }
-        if (analysis.Parentheses()->ParErr())
-            errors.record(*this,
-                          QStringLiteral("Cohérence des parenthèses non respectée.") + kCrLf +
-                              kSyntaxNote,
-                          8);
-
-        const qsizetype firstOpen = working.indexOf(u'(', 2);
-        if (firstOpen < 0)
-            throw tavrin::Error(tavrin::Error::kInvalidCall,
-                                QStringLiteral("Parenthèse ouvrante de la fonction introuvable."));
-        const auto pair = analysis.ParToPair(
-            analysis.Parentheses()->Item(QStringLiteral("P%1").arg(firstOpen + 1)));
-        const auto opening = analysis.PairToParOuvr(pair);
-        const auto closing = analysis.PairToParFerm(pair);
-        if (!opening || !closing)
-            throw tavrin::Error(tavrin::Error::kObjectNotSet,
-                                QStringLiteral("Parenthèse de la fonction introuvable."));
-        call.open = opening->Pos();
-        call.close = closing->Pos();
-
-        // Top-level separators: outside quotes and nested parentheses. Only a
-        // separator and a quote of one character can match a character.
-        const bool oneCharSeparator = separator.size() == 1;
-        const QChar separatorChar = oneCharSeparator ? separator.front() : QChar();
-        const bool oneCharQuote = m_citation.size() == 1;
-        const QChar quoteChar = oneCharQuote ? m_citation.front() : QChar();
-        qint32 depth = 0;
-        bool quoted = false;
-        for (qsizetype i = call.open + 1; i <= call.close; ++i) {
-            const QChar ch = working.at(i - 1);
-            if (ch == u'(' && !quoted) {
-                ++depth;
-            } else if (ch == u')' && !quoted) {
-                --depth;
-            } else if (oneCharSeparator && ch == separatorChar && depth == 0 && !quoted) {
-                separators.push_back(i);
-            } else if (oneCharQuote && ch == quoteChar) {
-                if (i < working.size() && working.at(i) == quoteChar)
-                    ++i; // a doubled quote character stands for one and does not end the passage
-                else
-                    quoted = !quoted;
-            }
+    tavrin::Parenthexte analysis;
+    analysis.InitParenth(working, QVariant(m_citation));
+    if (analysis.CitationErr()) {
+        const auto answer = services().messageBox(parseBox(
+            QStringLiteral("Caractère fermant de la citation de texte non trouvé. Continuer ?"),
+            platform::MsgIcon::Question, 0, platform::MsgButtons::YesNo));
+        if (answer == platform::MsgAnswer::No) {
+            call.declined = true;
+            return call;
         }
     }
-    if (separators.size() >= 3)
+    if (analysis.Parentheses()->ParErr())
+        errors.record(
+            *this, QStringLiteral("Cohérence des parenthèses non respectée.") + kCrLf + kSyntaxNote,
+            8);
+
+    // The call's own parenthesis: the one after its name.
+    if (!match.found())
+        throw tavrin::Error(tavrin::Error::kInvalidCall,
+                            QStringLiteral("Parenthèse ouvrante de la fonction introuvable."));
+    const auto pair =
+        analysis.ParToPair(analysis.Parentheses()->Item(QStringLiteral("P%1").arg(match.open + 1)));
+    const auto opening = analysis.PairToParOuvr(pair);
+    const auto closing = analysis.PairToParFerm(pair);
+    if (!opening || !closing)
+        throw tavrin::Error(tavrin::Error::kObjectNotSet,
+                            QStringLiteral("Parenthèse de la fonction introuvable."));
+    call.open = opening->Pos();
+    call.close = closing->Pos();
+    // Positions are 1-based from here on; the split scans from after the opening
+    // parenthesis up to the closing one.
+    for (const qsizetype at : formula::topLevelSeparators(
+             working, call.open, call.close, single(m_sepArg.trimmed()), single(m_citation)))
+        call.separators.push_back(at + 1);
+
+    if (call.separators.size() >= 3)
         errors.record(*this,
                       QStringLiteral("Arguments en surnombre dans la fonction Immeditate If.") +
                           kCrLf + kSyntaxNote,
                       10);
-    else if (separators.empty())
+    else if (call.separators.empty())
         errors.record(*this,
                       QStringLiteral("Argument manquant dans la fonction Immeditate If.") + kCrLf +
                           kSyntaxNote,
@@ -331,24 +281,15 @@ void CtlIif::emptyRefusedTree()
 }
 
 // Builds the child of a value that is a call, or marks what cannot be shown.
-// False when a child's parse failed: the rest of this node is then left as it is.
-bool CtlIif::classifyValue(ESelectedPart part, const QString& value, const QString& key)
+void CtlIif::classifyValue(ESelectedPart part, const QString& value)
 {
     const bool vrai = part == ESelectedPartVrai;
     ETpVal& type = vrai ? m_typeVrai : m_typeFaux;
-    const qsizetype q = findCall(value, key);
+    const qsizetype q = callPosition(value, formula::findCall(value, m_nomFonction));
     if (q == 1) {
-        CtlIif* child = addChild(part);
-        child->setTexte(value);
-        if (child->Erreur()) {
-            child->RemoveAll();
-            setChild(part, nullptr);
-            setCaption(part, value);
-            partLabel(part)->setBackColor(kColorButtonFace);
-            type = ETpValErr;
+        if (!buildChild(part, value)) {
             EffaceLignes();
             MasterCtl()->Reline();
-            return false;
         }
     } else if (!m_citation.isEmpty() && value.startsWith(m_citation) && q == 2) {
         tell(QStringLiteral(
@@ -367,25 +308,41 @@ bool CtlIif::classifyValue(ESelectedPart part, const QString& value, const QStri
     } else {
         type = ETpValString;
     }
-    return true;
+}
+
+// Builds the child of a value part from its text. When the child's parse refuses
+// the text, the child goes and the part keeps the text as given, marked in error.
+bool CtlIif::buildChild(ESelectedPart part, const QString& text)
+{
+    CtlIif* child = addChild(part);
+    child->setTexte(text);
+    if (!child->Erreur())
+        return true;
+    child->RemoveAll();
+    setChild(part, nullptr);
+    setCaption(part, text);
+    partLabel(part)->setBackColor(kColorButtonFace);
+    (part == ESelectedPartVrai ? m_typeVrai : m_typeFaux) = ETpValErr;
+    return false;
 }
 
 // Offers to remove a character that ends every line of the text, which would
 // otherwise hide the calls; only asked when no line-continuation marker is set.
+// Line breaks before the first word end no line of the formula and are not looked at.
 void CtlIif::VerifSautLigne(QString& text)
 {
-    const qsizetype first = text.indexOf(u'\r');
+    qsizetype start = 0;
+    while (start < text.size() && text.at(start).isSpace())
+        ++start;
+    const qsizetype first = text.indexOf(u'\r', start);
     if (first < 0)
         return;
-    if (first == 0)
-        throw tavrin::Error(tavrin::Error::kInvalidCall,
-                            QStringLiteral("Le texte commence par un saut de ligne."));
     const QChar marker = text.at(first - 1);
     int count = 0;
     bool differ = false;
     for (qsizetype i = first; i >= 0; i = text.indexOf(u'\r', i + 1)) {
         ++count;
-        if (i == 0 || text.at(i - 1) != marker)
+        if (text.at(i - 1) != marker)
             differ = true;
     }
     if (marker == u' ' || differ || count < 2)

@@ -23,8 +23,9 @@ QString CtlIif::ReconsTexte()
 }
 
 // Function name, "(", condition, separator, value if true, and the value if
-// false after another separator when the call has one. A child's part is its
-// rebuilt text, which its caption then shows.
+// false after another separator when the call has one, then the text that
+// followed the call when it was read. A child's part is its rebuilt text, which
+// its caption then shows.
 void CtlIif::rebuildOwnText()
 {
     QString text = m_nomFonction + u'(' + Caption(ESelectedPartCond) + m_sepArg;
@@ -42,7 +43,7 @@ void CtlIif::rebuildOwnText()
     } else {
         text += u')';
     }
-    m_texte = text;
+    m_texte = text + m_suite;
 }
 
 } // namespace morvane

@@ -168,6 +168,7 @@ void CtlIif::SupprCtl(ESelectedPart part)
     MasterCtl()->Arrange();
     MasterCtl()->DeselectAll();
     raiseEvent(QStringLiteral("AreaChange"));
+    DefaultStatus();
 }
 
 bool CtlIif::DemandeSuppr()

@@ -176,10 +176,13 @@ void TestLarge::oneCharacterTooLong()
     QVERIFY(master->Erreur());
     QCOMPARE(f.services.shown().size(), 1);
     const platform::MessageRequest box = f.services.shown().first();
-    QVERIFY2(box.text.startsWith(QStringLiteral("Survenue d'une erreur non gérée pendant "
-                                                "l'insertion du texte dans le contrôle : \r\n")),
-             qPrintable(box.text));
+    // The box names the limit and the formula's length, with help on it.
+    QCOMPARE(box.text, QStringLiteral("Le texte à insérer dans le contrôle comporte une erreur : "
+                                      "\r\nLa formule est trop longue : elle compte 32768 "
+                                      "caractères, et une formule en compte au plus 32767."));
     QCOMPARE(box.icon, platform::MsgIcon::Exclamation);
+    QCOMPARE(box.helpContext, 12);
+    QVERIFY(box.helpFile.endsWith(u"/Brelok.hlp"));
     QCOMPARE(f.events, QStringList{QStringLiteral("ControlRemoved(true)")});
     QVERIFY(!master->extVrai() && !master->extFaux());
 }

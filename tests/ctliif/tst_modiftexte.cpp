@@ -18,6 +18,13 @@ const QString kRemovedQuestion =
 const QString kRedefinedQuestion =
     QStringLiteral("Q L'arborescence à partir de cette partie du contrôle sera redéfinie par le "
                    "nouveau texte.\r\nContinuer ? ");
+const QString kSeparatorRefusal =
+    QStringLiteral("E Le texte contient le séparateur d'arguments « , » en dehors des citations "
+                   "de texte et des parenthèses : il ajouterait un argument à la fonction.\r\n"
+                   "Placez-le entre parenthèses ou dans une citation de texte.");
+const QString kOpenQuoteRefusal =
+    QStringLiteral("E Le texte ouvre une citation de texte sans la fermer : il manque un "
+                   "caractère de citation « \" ».");
 const QString kMissingBox = QStringLiteral(
     "E11 Le texte à insérer dans le contrôle comporte une erreur : \r\nArgument manquant dans la "
     "fonction Immeditate If.\r\n(Erreur de syntaxe donnée à titre indicatif)");
@@ -50,6 +57,8 @@ private Q_SLOTS:
     void modifTexte_data();
     void modifTexte();
     void editMatchingAnotherNodesOldTextIsApplied();
+    void valueInErrorEditedIntoText();
+    void textAfterCallsKeptThroughEdits();
 };
 
 void TestModifTexte::modifTexte_data()
@@ -154,6 +163,30 @@ void TestModifTexte::modifTexte_data()
         << QStringList{"ControlAdded(iifMasterV)", status(2, 2), "AreaChange()", "AreaChange()"} +
                changedTwice("Iif(a,  Iif(x) , c)") + QStringList{status(1, 1)}
         << false << QStringList{"P [a][ Iif(x) ]![c] Err/Str Iif(a,  Iif(x) , c)"};
+    // A text that would change the call's arguments is refused; the edit stays open.
+    QTest::newRow("separator in a value")
+        << abc << "iifMaster" << 2 << "b"
+        << "[Prix] * [Quantité], 0"
+        << "" << QStringList{kSeparatorRefusal} << none << true << abcTree;
+    QTest::newRow("separator in the condition")
+        << abc << "iifMaster" << 1 << "a"
+        << "a, b"
+        << "" << QStringList{kSeparatorRefusal} << none << true << abcTree;
+    QTest::newRow("separator after a call")
+        << nested << "iifMaster" << 3 << "f"
+        << "Iif(x, y), 0"
+        << "" << QStringList{kSeparatorRefusal} << none << true << nestedTree;
+    QTest::newRow("quote left open")
+        << abc << "iifMaster" << 2 << "b"
+        << "\"a, \"\"b"
+        << "" << QStringList{kOpenQuoteRefusal} << none << true << abcTree;
+    QTest::newRow("separators quoted or in parentheses")
+        << abc << "iifMaster" << 2 << "b"
+        << "\"x, \"\"y\" & f(a, b)"
+        << "" << none
+        << changedTwice("Iif(a, \"x, \"\"y\" & f(a, b), c)") + QStringList{status(1, 1)} << false
+        << QStringList{
+               "P [a][\"x, \"\"y\" && f(a, b)][c] Str/Str Iif(a, \"x, \"\"y\" & f(a, b), c)"};
     QTest::newRow("in a child, deep in the tree")
         << nested << "iifMasterVF" << 2 << "e"
         << "g & h"
@@ -234,6 +267,48 @@ void TestModifTexte::editMatchingAnotherNodesOldTextIsApplied()
     QCOMPARE(f.events.first(), u"TextChanged(Iif(old, Iif(b, a), d))");
     QVERIFY(!child->Edition());
     QVERIFY(f.services.shown().isEmpty());
+}
+
+// A value whose call was refused, edited into plain text, is plain text again.
+void TestModifTexte::valueInErrorEditedIntoText()
+{
+    NodeFixture f;
+    CtlIif* master = f.createMaster();
+    f.services.answer(MsgAnswer::Ok); // the value's call comes after text
+    master->setTexte(QStringLiteral("Iif(a, 2 * Iif(b, c), d)"));
+    QCOMPARE(master->TypeVrai(), ETpValErr);
+    CtlIifTestAccess::setEdition(master, ESelectedPartVrai, QStringLiteral("2 * Iif(b, c)"));
+
+    master->ModifTexte(QStringLiteral("2 * b"));
+
+    QCOMPARE(master->TypeVrai(), ETpValString);
+    QCOMPARE(master->partLabel(ESelectedPartVrai)->backColor(), kColorWindow);
+    QCOMPARE(describeTree(master), QStringList{"P [a][2 * b][d] Str/Str Iif(a, 2 * b, d)"});
+    QCOMPARE(f.services.shown().size(), 1);
+    QVERIFY(f.services.unscripted().isEmpty());
+}
+
+// Text after a call, at the top or inside a value, stays in the formula after every edit.
+void TestModifTexte::textAfterCallsKeptThroughEdits()
+{
+    NodeFixture f;
+    CtlIif* master = f.createMaster();
+    f.services.answer(MsgAnswer::Ok);
+    f.services.answer(MsgAnswer::Ok);
+    master->setTexte(
+        QStringLiteral("Iif(a, Iif(b, c, d) & \" kg\", e) & \" (\" & [Unité] & \")\""));
+    QCOMPARE(f.services.shown().size(), 2);
+    CtlIifTestAccess::setEdition(master->extVrai(), ESelectedPartCond, QStringLiteral("b"));
+    f.takeEvents();
+
+    master->ModifTexte(QStringLiteral("x"));
+
+    const QString formula =
+        QStringLiteral("Iif(a, Iif(x, c, d) & \" kg\", e) & \" (\" & [Unité] & \")\"");
+    QCOMPARE(f.events.first(), QStringLiteral("TextChanged(") + formula + u')');
+    QCOMPARE(master->Texte(), formula);
+    QCOMPARE(master->Caption(ESelectedPartVrai), u"Iif(x, c, d) & \" kg\"");
+    QVERIFY(f.services.unscripted().isEmpty());
 }
 
 BRELOK_TEST_MAIN(TestModifTexte)

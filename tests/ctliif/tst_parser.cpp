@@ -188,6 +188,34 @@ void TestParser::parse_data()
         << QStringList{"kif", ", ", " _", "\""} << QString::fromUtf8("\u212AIF(a, b)") << "" << none
         << QStringList{status(1, 1)} << false << QStringList{"P [a][b]~[] Str/Vide kif (a, b)"};
 
+    // --- The function name is a whole word, of any length ------------------------------
+    *row("name inside a longer name in the condition")
+        << QStringList{"SI", "; ", " _", "\""} << "SI(NB.SI(A:A; A2)>1; \"doublon\"; \"\")"
+        << "" << none << QStringList{status(1, 1)} << false
+        << QStringList{"P [NB.SI(A:A; A2)>1][\"doublon\"][\"\"] Str/Str "
+                       "SI (NB.SI(A:A; A2)>1; \"doublon\"; \"\")"};
+    *row("name inside a longer name in a value")
+        << QStringList{"SI", "; ", " _", "\""} << "SI(A2>0; SOMME.SI(B:B; \">0\"); 0)"
+        << "" << none << QStringList{status(1, 1)} << false
+        << QStringList{"P [A2>0][SOMME.SI(B:B; \">0\")][0] Str/Str SI (A2>0; SOMME.SI(B:B; "
+                       "\">0\"); 0)"};
+    *row("name at the end of a longer name")
+        << kDefaults << "Iif(a, MyIif(b), x_iif(c) + d.Iif (e))"
+        << "" << none << QStringList{status(1, 1)} << false
+        << QStringList{"P [a][MyIif(b)][x_iif(c) + d.Iif (e)] Str/Str "
+                       "Iif (a, MyIif(b), x_iif(c) + d.Iif (e))"};
+    *row("only a longer name") << kDefaults << "MyIif(a, b)"
+                               << "" << QStringList{errorBox(u'I', 7, kNoCall)}
+                               << QStringList{kRefused} << true << kUntouched;
+    *row("one-letter name") << QStringList{"S", ", ", " _", "\""} << "s(a, S (b, c))"
+                            << "" << none << QStringList{added("V"), status(2, 2), status(2, 2)}
+                            << false
+                            << QStringList{"P [a][S (b, c)]~[] Iif/Vide S (a, S (b, c))",
+                                           "P/V [b][c]~[] Str/Vide S (b, c)"};
+    *row("blanks before the call") << kDefaults << "\t Iif(a, b)"
+                                   << "" << none << QStringList{status(1, 1)} << false
+                                   << QStringList{"P [a][b]~[] Str/Vide Iif (a, b)"};
+
     // --- Line breaks ------------------------------------------------------------------
     *row("marker and line break removed") << kDefaults << "Iif(a, _\r\nb, _\r\n c)"
                                           << "" << none << QStringList{status(1, 1)} << false
@@ -202,7 +230,7 @@ void TestParser::parse_data()
     *row("line-end character, No keeps it")
         << QStringList{"Iif", ", ", "", "\""} << "Iif(a,_\r\nb,_\r\nc)"
         << "N" << QStringList{lineBreakQuestion(u'_')} << QStringList{status(1, 1)} << false
-        << QStringList{"P [a][_b][_c] Str/Str Iif (a, _b, _c)"};
+        << QStringList{"P [a][_ b][_ c] Str/Str Iif (a, _ b, _ c)"};
     *row("line ends with a space: not asked")
         << QStringList{"Iif", ", ", "", "\""} << "Iif(a, \r\nb, \r\nc)"
         << "" << none << QStringList{status(1, 1)} << false
@@ -210,13 +238,25 @@ void TestParser::parse_data()
     *row("lines end differently: not asked")
         << QStringList{"Iif", ", ", "", "\""} << "Iif(a,_\r\nb,-\r\nc)"
         << "" << none << QStringList{status(1, 1)} << false
-        << QStringList{"P [a][_b][-c] Str/Str Iif (a, _b, -c)"};
+        << QStringList{"P [a][_ b][- c] Str/Str Iif (a, _ b, - c)"};
     *row("one line break: not asked") << QStringList{"Iif", ", ", "", "\""} << "Iif(a,_\r\nb)"
                                       << "" << none << QStringList{status(1, 1)} << false
-                                      << QStringList{"P [a][_b]~[] Str/Vide Iif (a, _b)"};
+                                      << QStringList{"P [a][_ b]~[] Str/Vide Iif (a, _ b)"};
+    // A line break between two words reads as a space; next to a blank it goes.
+    *row("line break between words") << QStringList{"Iif", ", ", "", "\""}
+                                     << "Iif([DateFin] Is\r\nNull, \"ouvert\",\r\n\"clos\")"
+                                     << "" << none << QStringList{status(1, 1)} << false
+                                     << QStringList{"P [[DateFin] Is Null][\"ouvert\"][\"clos\"] "
+                                                    "Str/Str Iif ([DateFin] Is Null, \"ouvert\", "
+                                                    "\"clos\")"};
+    *row("continued line keeps its words apart")
+        << kDefaults << "Iif([DateFin] Is _\r\nNull, 1, 2)"
+        << "" << none << QStringList{status(1, 1)} << false
+        << QStringList{"P [[DateFin] Is Null][1][2] Str/Str Iif ([DateFin] Is Null, 1, 2)"};
     *row("text begins with a line break")
-        << QStringList{"Iif", ", ", "", "\""} << "\r\nIif(a, b)"
-        << "" << QStringList{kUnhandledBox} << QStringList{kRefused} << true << kUntouched;
+        << QStringList{"Iif", ", ", "", "\""} << "\r\n\r\n  Iif(a,_\r\nb,_\r\nc)"
+        << "Y" << QStringList{lineBreakQuestion(u'_')} << QStringList{status(1, 1)} << false
+        << QStringList{"P [a][b][c] Str/Str Iif (a, b, c)"};
 
     // --- Values that are not built as children ------------------------------------------
     *row("value preceded by text")
@@ -235,12 +275,19 @@ void TestParser::parse_data()
     // --- Failed children ------------------------------------------------------------------
     *row("refused child on the value if true")
         << kDefaults << "Iif(a, Iif(b), c)"
-        << "" << QStringList{errorBox(u'E', 11, kMissing)} << QStringList{added("V"), status(2, 2)}
-        << false << QStringList{"P [a][Iif(b)]![Valeur si faux] Err/Vide Iif (a, Iif(b)"};
+        << "" << QStringList{errorBox(u'E', 11, kMissing)}
+        << QStringList{added("V"), status(2, 2), status(1, 1)} << false
+        << QStringList{"P [a][Iif(b)]![c] Err/Str Iif (a, Iif(b), c)"};
     *row("refused child on the value if false")
         << kDefaults << "Iif(a, b, Iif(Iif(c, d), e))"
-        << "" << QStringList{kConditionBox} << QStringList{added("F"), status(2, 2)} << false
+        << "" << QStringList{kConditionBox} << QStringList{added("F"), status(2, 2), status(1, 1)}
+        << false
         << QStringList{"P [a][b][Iif(Iif(c, d), e)]! Str/Err Iif (a, b, Iif(Iif(c, d), e))"};
+    *row("refused child, then trailing text")
+        << kDefaults << "Iif(a, Iif(b), c) & d"
+        << "" << QStringList{errorBox(u'E', 11, kMissing), trailingBox(QStringLiteral(" & d"))}
+        << QStringList{added("V"), status(2, 2), status(1, 1)} << false
+        << QStringList{"P [a][Iif(b)]![c] Err/Str Iif (a, Iif(b), c) & d"};
     *row("refused grandchild stays below the master")
         << kDefaults << "Iif(a, Iif(b, Iif(c, d, e, f), g), Iif(h, i) + 1)"
         << "" << QStringList{errorBox(u'E', 10, kTooMany), trailingBox(QStringLiteral(" + 1"))}
@@ -249,18 +296,25 @@ void TestParser::parse_data()
         << false
         << QStringList{"P [a][Iif(b, Iif(c, d, e, f), g)][Iif(h, i) + 1] Iif/Iif "
                        "Iif (a, Iif(b, Iif(c, d, e, f), g), Iif(h, i) + 1)",
-                       "P/V [b][Iif(c, d, e, f)]![Valeur si faux] Err/Vide Iif (b, Iif(c, d, e, f)",
-                       "P/F [h][i]~[] Str/Vide Iif (h, i)"};
+                       "P/V [b][Iif(c, d, e, f)]![g] Err/Str Iif (b, Iif(c, d, e, f), g)",
+                       "P/F [h][i]~[] Str/Vide Iif (h, i) + 1"};
 
     // --- Trailing text -------------------------------------------------------------------
     *row("text after the call") << kDefaults << "Iif(a, b, c) + 1"
                                 << "" << QStringList{trailingBox(QStringLiteral(" + 1"))}
                                 << QStringList{status(1, 1)} << false
-                                << QStringList{"P [a][b][c] Str/Str Iif (a, b, c)"};
+                                << QStringList{"P [a][b][c] Str/Str Iif (a, b, c) + 1"};
+    *row("text after a nested call stays in its value")
+        << kDefaults << "Iif(a, Iif(b, c, d) & \" kg\", e)"
+        << "" << QStringList{trailingBox(QStringLiteral(" & \" kg\""))}
+        << QStringList{added("V"), status(2, 2), status(2, 2)} << false
+        << QStringList{
+               "P [a][Iif(b, c, d) && \" kg\"][e] Iif/Str Iif (a, Iif(b, c, d) & \" kg\", e)",
+               "P/V [b][c][d] Str/Str Iif (b, c, d) & \" kg\""};
     *row("two calls in a row") << kDefaults << "Iif(a, b) iif (c, d, e)"
                                << "" << QStringList{twoCallsBox(QStringLiteral("Iif (a, b)"))}
                                << QStringList{status(1, 1)} << false
-                               << QStringList{"P [a][b]~[] Str/Vide Iif (a, b)"};
+                               << QStringList{"P [a][b]~[] Str/Vide Iif (a, b) iif (c, d, e)"};
 
     // --- Refusals ---------------------------------------------------------------------------
     *row("call in the condition") << kDefaults << "Iif(Iif(a, b, c), d, e)"

@@ -159,7 +159,10 @@ void TestTree::deleteChild()
     QCOMPARE(m->Texte(), text);
     QStringList expected(withGrandChild ? 2 : 1, QStringLiteral("ControlRemoved(false)"));
     expected << QStringLiteral("TextChanged(") + text + u')' << QStringLiteral("AreaChange()")
-             << QStringLiteral("TextChanged(") + text + u')' << QStringLiteral("AreaChange()");
+             << QStringLiteral("TextChanged(") + text + u')'
+             << QStringLiteral("AreaChange()")
+             // the count of what is left, by the parent that is still in the tree
+             << QStringLiteral("StatusMessage(Fonction : 1)");
     QCOMPARE(f.takeEvents(), expected);
 }
 

@@ -64,7 +64,7 @@ void TestHelp::shippedFileExplainsEveryTopic_data()
 {
     QTest::addColumn<int>("topic");
     // Every number the program, the node control and their messages ask for.
-    for (int topic : {4, 5, 7, 8, 9, 10, 11, 20, 30, 40, 50, 70})
+    for (int topic : {4, 5, 7, 8, 9, 10, 11, 12, 20, 30, 40, 50, 70})
         QTest::addRow("%d", topic) << topic;
 }
 

@@ -362,9 +362,11 @@ void TestInteraction::copiedCallPastedRebuildsSubtree()
     QCOMPARE(m_window->rtfMain()->toPlainText(), expected);
     QVERIFY(node(QStringLiteral("iifMasterVVV")));
     QCOMPARE(node(QStringLiteral("iifMasterVVV"))->Titre(), u"Vrai P/V/V/V");
-    QCOMPARE(m_events.mid(m_events.size() - 3),
-             (QStringList{QStringLiteral("TextChanged(") + expected + u')', QStringLiteral("AreaChange()"),
-                          QStringLiteral("TextChanged(") + expected + u')'}));
+    QCOMPARE(m_events.mid(m_events.size() - 4),
+             (QStringList{QStringLiteral("TextChanged(") + expected + u')',
+                          QStringLiteral("AreaChange()"),
+                          QStringLiteral("TextChanged(") + expected + u')',
+                          QStringLiteral("StatusMessage(Fonctions : 4, Niveaux : 4)")}));
 }
 
 void TestInteraction::pasteOverCallAsks()

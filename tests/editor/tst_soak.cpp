@@ -140,6 +140,7 @@ struct Call
     QString vrai;
     QString faux; // empty while the call has no value if false
     bool hasFaux = false;
+    QString suite; // text after the call, kept in the formula without a box of its own
     std::unique_ptr<Call> v;
     std::unique_ptr<Call> f;
 };
@@ -152,6 +153,7 @@ CallPtr clone(const Call& c)
     out->vrai = c.vrai;
     out->faux = c.faux;
     out->hasFaux = c.hasFaux;
+    out->suite = c.suite;
     if (c.v)
         out->v = clone(*c.v);
     if (c.f)
@@ -177,7 +179,23 @@ QString formula(const Call& c, const Params& p)
         text += p.separator + formula(*c.f, p);
     else if (c.hasFaux)
         text += p.separator + c.faux;
-    return text + u')';
+    return text + u')' + c.suite;
+}
+
+// The notice of every text after a call, in the order a parse reads them: a call's
+// nested calls before the call itself.
+QStringList trailingNotices(const Call& c)
+{
+    QStringList out;
+    if (c.v)
+        out << trailingNotices(*c.v);
+    if (c.f)
+        out << trailingNotices(*c.f);
+    if (!c.suite.isEmpty())
+        out << QStringLiteral("Du texte a été trouvé à la fin de la fonction Immeditate If. La "
+                              "partie de texte : \r\n\"") +
+                   c.suite + QStringLiteral("\"\r\nsera exclue du traitement.");
+    return out;
 }
 
 void collectPaths(const Call& c, const QString& path, QStringList& out)
@@ -949,6 +967,7 @@ private:
             return;
         if (builds) {
             m_tree = std::move(call);
+            m_tree->suite = QStringLiteral(" + 1");
             m_etat = brelok::EtatArbre;
         } else {
             treeGone(brelok::EtatSaisie, text);
@@ -980,6 +999,8 @@ private:
         const QString text = formula(*same, m_params);
         if (!giveBackText())
             return;
+        for (const QString& notice : trailingNotices(*same))
+            expectBox(notice, MsgAnswer::Ok);
         pressKey(pane(), Qt::Key_Return);
         m_tree = std::move(same);
         m_etat = brelok::EtatArbre;
@@ -1241,6 +1262,10 @@ private:
             const MsgAnswer answer = yesOrNo(rng);
             expectBox(kAskPasteOver, answer);
             yes = answer == MsgAnswer::Yes;
+        }
+        if (yes) {
+            for (const QString& notice : trailingNotices(*m_copy))
+                expectBox(notice, MsgAnswer::Ok);
         }
         if (!choose(n, QStringLiteral("mnuContextuelValeur"),
                     QStringLiteral("mnuContextuelValeurColler")))
@@ -1642,11 +1667,12 @@ private:
         master->LetParams(shown->NomFonction(), shown->SepArg(), shown->SautLigne(),
                           shown->Citation());
         master->setTexte(text);
-        if (expect(m_reparseServices.shown().size() == boxes,
+        QStringList shownAgain;
+        for (qsizetype i = boxes; i < m_reparseServices.shown().size(); ++i)
+            shownAgain << m_reparseServices.shown().at(i).text;
+        if (expect(shownAgain == trailingNotices(*m_tree),
                    QStringLiteral("building the formula again shows %1")
-                       .arg(m_reparseServices.shown().isEmpty()
-                                ? QString()
-                                : quote(m_reparseServices.shown().last().text))) &&
+                       .arg(quote(shownAgain.join(u"\n")))) &&
             expect(controls.find(kMaster) == master,
                    QStringLiteral("the formula builds no tree")) &&
             expect(master->ReconsTexte() == text, QStringLiteral("the formula built again gives %1")

@@ -84,9 +84,19 @@ QString checkOutcome(Run& run)
 }
 
 // Whether the tree's text is one the parser is meant to read back as the same tree.
+// Text after a call is told about, and kept: the text rebuilt from the tree tells the same.
+bool onlyTrailingTextNotices(const QList<platform::MessageRequest>& boxes)
+{
+    for (const platform::MessageRequest& box : boxes)
+        if (!box.text.startsWith(u"Du texte a été trouvé à la fin") &&
+            !box.text.startsWith(u"Cet éditeur ne peut afficher l'arborescence"))
+            return false;
+    return true;
+}
+
 bool roundTripApplies(Run& run, const Params& p, const QString& rebuilt)
 {
-    if (!run.fixture.services.shown().isEmpty() || run.master->Erreur())
+    if (!onlyTrailingTextNotices(run.fixture.services.shown()) || run.master->Erreur())
         return false;
     if (run.master->SepArg().trimmed().size() != 1)
         return false;
@@ -129,9 +139,11 @@ QString checkInput(const QByteArray& data)
             if (roundTripApplies(first, p, rebuilt)) {
                 Run second;
                 build(second, p, rebuilt, answers);
-                if (!second.fixture.services.shown().isEmpty())
-                    problem = QStringLiteral("rebuilt text shows: ") +
-                              describeBox(second.fixture.services.shown().first());
+                const auto shownFirst = describeBoxes(first.fixture.services.shown());
+                const auto shownSecond = describeBoxes(second.fixture.services.shown());
+                if (shownSecond != shownFirst)
+                    problem = QStringLiteral("rebuilt text shows: ") + shownSecond.join(u" | ") +
+                              QStringLiteral(" instead of: ") + shownFirst.join(u" | ");
                 else if (second.master->ReconsTexte() != rebuilt)
                     problem = QStringLiteral("rebuilt twice differs: ") + second.master->Texte();
                 else if (shape(first.master) != shape(second.master))
