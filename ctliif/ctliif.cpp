@@ -1,6 +1,7 @@
 #include "ctliif/ctliif.h"
 
 #include "ctliif/checked.h"
+#include "ctliif/elidedlabel.h"
 #include "ctliif/partlabel.h"
 #include "ctliif/pictures.h"
 #include "ctliif/walk.h"
@@ -70,7 +71,7 @@ CtlIif::CtlIif(QWidget* parent) : QWidget(parent)
     titleColours.setColor(QPalette::WindowText, Qt::white);
 
     for (int i = 0; i < 2; ++i) {
-        auto* label = new QLabel(this);
+        auto* label = i == 0 ? new QLabel(this) : new ElidedLabel(false, this);
         label->setObjectName(QStringLiteral("lblTitre%1").arg(i));
         label->setFont(titleFont);
         label->setTextFormat(Qt::PlainText);
@@ -118,6 +119,7 @@ void CtlIif::setNiveau(qint16 value)
 {
     levelChanging();
     m_niveau = value;
+    updateTitleToolTip();
     if (value != 1)
         return;
     m_masterId = objectName();
@@ -144,6 +146,15 @@ QString CtlIif::Titre() const
 void CtlIif::setTitre(const QString& value)
 {
     m_titleLabels[1]->setText(value);
+    updateTitleToolTip();
+}
+
+// The title, whole even when a deep path is cut with "…", and the call's level.
+void CtlIif::updateTitleToolTip()
+{
+    const QString tip = Titre() + QStringLiteral("\nNiveau : ") + QString::number(m_niveau);
+    for (QLabel* label : m_titleLabels)
+        label->setToolTip(tip);
 }
 
 // --- Parts ---------------------------------------------------------------------------

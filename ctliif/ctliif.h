@@ -281,6 +281,7 @@ private:
     void EffaceLignes();
     void detachChild(ESelectedPart part);
     void setPicture(int resource);
+    void updateTitleToolTip();
 
     // state
     QString m_stringCopie;

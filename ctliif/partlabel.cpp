@@ -6,11 +6,8 @@
 
 namespace morvane {
 
-PartLabel::PartLabel(QWidget* parent) : QLabel(parent), m_backColor(kColorWindow)
+PartLabel::PartLabel(QWidget* parent) : ElidedLabel(true, parent), m_backColor(kColorWindow)
 {
-    setTextFormat(Qt::PlainText);
-    setWordWrap(true);
-    setAlignment(Qt::AlignLeft | Qt::AlignTop);
     // The window colour comes with the palette the node gives its labels.
     setAutoFillBackground(true);
 }

@@ -1,12 +1,13 @@
 #pragma once
 
-#include <QLabel>
+#include "ctliif/elidedlabel.h"
 
 namespace morvane {
 
 // A part label of a node. Its caption is stored with every "&" doubled, as the
-// label shows "&&" as one ampersand; the widget displays the decoded text.
-class PartLabel : public QLabel
+// label shows "&&" as one ampersand; the widget displays the decoded text, cut
+// with "…" where it does not fit.
+class PartLabel : public ElidedLabel
 {
     Q_OBJECT
 

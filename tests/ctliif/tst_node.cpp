@@ -6,8 +6,12 @@
 #include <parenthesis/error.h>
 #include <platform/testing/test_main.h>
 
+#include <QHelpEvent>
+#include <QRegularExpression>
 #include <QSet>
 #include <QSignalSpy>
+#include <QTextDocumentFragment>
+#include <QToolTip>
 #include <platform/twips.h>
 
 using namespace morvane;
@@ -24,6 +28,9 @@ private Q_SLOTS:
     void idIsSetOnce();
     void captionsDoubleAmpersands();
     void captionRejectsUnknownPart();
+    void textsThatDoNotFitEndWithEllipsis_data();
+    void textsThatDoNotFitEndWithEllipsis();
+    void titleToolTipGivesTheLevel();
     void typePartAndValues();
     void masterIdReachesSubtree();
     void keepsItsSize();
@@ -628,6 +635,83 @@ void TestNode::countersFailCleanlyOnOverflow()
     qint16 rang = 32767;
     LayoutTable table(3);
     QVERIFY_THROWS_EXCEPTION(tavrin::Error, v->Arrange(&table, &rang));
+}
+
+void TestNode::textsThatDoNotFitEndWithEllipsis_data()
+{
+    QTest::addColumn<int>("part");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("cut");
+
+    const QString words = QStringLiteral("[Quantité] * [Prix unitaire] * (1 - [Remise]) ");
+    QTest::newRow("short value") << 2 << QStringLiteral("\"oui\"") << false;
+    QTest::newRow("long value") << 2 << words.repeated(6) << true;
+    QTest::newRow("one long word") << 3 << QStringLiteral("x").repeated(400) << true;
+    QTest::newRow("many lines") << 3 << QStringLiteral("a\r\nb\r\nc\r\nd\r\ne\r\nf\r\ng") << true;
+    QTest::newRow("condition of any length") << 1 << words.repeated(2000) << true;
+}
+
+// A part shows what fits, ending with "…" when the text goes on; its tooltip then
+// holds the whole text.
+void TestNode::textsThatDoNotFitEndWithEllipsis()
+{
+    QFETCH(int, part);
+    QFETCH(QString, text);
+    QFETCH(bool, cut);
+
+    NodeFixture f;
+    CtlIif* master = f.createMaster();
+    master->setCaption(part, text);
+    PartLabel* label = master->partLabel(part);
+    const QStringList lines = label->shownLines();
+    QCOMPARE(label->isElided(), cut);
+    QVERIFY(!lines.isEmpty());
+    const QFontMetrics metrics(label->font());
+    for (const QString& line : lines)
+        QVERIFY2(metrics.horizontalAdvance(line) <= label->contentsRect().width(),
+                 qPrintable(line));
+    QVERIFY(lines.size() * metrics.lineSpacing() <= label->contentsRect().height());
+    QString shown = lines.join(u' ');
+    QCOMPARE(shown.endsWith(u"…"), cut);
+    // What is shown is the text's beginning, broken into lines.
+    const auto solid = [](QString t) {
+        return t.remove(QRegularExpression(QStringLiteral("\\s"))).remove(QStringLiteral("…"));
+    };
+    QVERIFY2(solid(text).startsWith(solid(shown)), qPrintable(shown));
+
+    master->show();
+    QHelpEvent help(QEvent::ToolTip, label->rect().center(), label->mapToGlobal(QPoint(2, 2)));
+    QCoreApplication::sendEvent(label, &help);
+    if (cut) {
+        QVERIFY(QToolTip::isVisible());
+        QString expected = text.left(ElidedLabel::kToolTipLength);
+        if (text.size() > ElidedLabel::kToolTipLength)
+            expected += u"…";
+        QCOMPARE(QTextDocumentFragment::fromHtml(QToolTip::text()).toPlainText(),
+                 QTextDocumentFragment::fromHtml(
+                     Qt::convertFromPlainText(expected, Qt::WhiteSpaceNormal))
+                     .toPlainText());
+    } else {
+        QVERIFY(!QToolTip::isVisible());
+    }
+    QToolTip::hideText();
+}
+
+void TestNode::titleToolTipGivesTheLevel()
+{
+    NodeFixture f;
+    CtlIif* node = f.createMaster();
+    for (int level = 2; level <= 40; ++level)
+        node = f.grow(node, level % 2 ? ESelectedPartFaux : ESelectedPartVrai);
+    auto* title = qobject_cast<ElidedLabel*>(node->titleLabel(1));
+    QVERIFY(title);
+    QVERIFY(title->isElided());
+    QVERIFY(title->shownLines().first().endsWith(u"…"));
+    QVERIFY(node->Titre().startsWith(title->shownLines().first().chopped(1)));
+    QCOMPARE(title->toolTip(), node->Titre() + QStringLiteral("\nNiveau : 40"));
+    QCOMPARE(node->titleLabel(0)->toolTip(), title->toolTip());
+    QCOMPARE(f.node(QStringLiteral("iifMaster"))->titleLabel(1)->toolTip(),
+             QStringLiteral("Principal\nNiveau : 1"));
 }
 
 BRELOK_TEST_MAIN(TestNode)
