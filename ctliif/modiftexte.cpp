@@ -39,15 +39,18 @@ CtlIif* CtlIif::nodeInEdit()
 void CtlIif::applyEdit(const QString& newText)
 {
     platform::Services& box = services();
+    // An edit left as it was only ends; the status leaves "Edition en cours" too.
     if (newText == m_texteAvant) {
-        MasterCtl()->DeselectAll();
+        if (MasterCtl()->DeselectAll())
+            DefaultStatus();
         return;
     }
     const ESelectedPart part = m_selectedPart;
     if (part >= ESelectedPartCond && part <= ESelectedPartFaux &&
         withoutAmpersands(partLabel(part)->caption()) == withoutAmpersands(newText)) {
         raiseEvent(QStringLiteral("TextChanged"), {MasterCtl()->ReconsTexte()});
-        MasterCtl()->DeselectAll();
+        if (MasterCtl()->DeselectAll())
+            DefaultStatus();
         return;
     }
     // Only a text that begins with the call is one here, unlike in the parser.

@@ -86,12 +86,12 @@ void TestModifTexte::modifTexte_data()
     QTest::newRow("text as it was")
         << abc << "iifMaster" << 2 << "b"
         << "b"
-        << "" << none << QStringList{changed("Iif (a, b, c)")} << false << abcTree;
+        << "" << none << QStringList{changed("Iif (a, b, c)"), status(1, 1)} << false << abcTree;
     QTest::newRow("only ampersands differ")
         << "Iif(a, b & c, d)"
         << "iifMaster" << 2 << "b & c"
         << "b && c&"
-        << "" << none << changedTwice("Iif(a, b & c, d)") << false
+        << "" << none << changedTwice("Iif(a, b & c, d)") + QStringList{status(1, 1)} << false
         << QStringList{"P [a][b && c][d] Str/Str Iif(a, b & c, d)"};
     QTest::newRow("condition") << abc << "iifMaster" << 1 << "a"
                                << " x & y "
