@@ -5,6 +5,7 @@
 #include "ui/baspublics.h"
 #include "ui/frmconfig.h"
 #include "ui/helpviewer.h"
+#include "ui/placement.h"
 #include "ui/toolbaricons.h"
 
 #include <ctliif/ctliif.h>
@@ -18,9 +19,11 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QScreen>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QStatusBar>
+#include <QStyle>
 #include <QToolBar>
 #include <QWindow>
 
@@ -28,6 +31,12 @@ namespace brelok {
 
 namespace {
 constexpr int kPaneTop = 600;
+// Stored positions and sizes beyond this (twips, about 11 metres) are no screen's.
+constexpr double kFarthest = 1e7;
+// The smallest window worth opening, and the least of the tree area a stored pane
+// height leaves (twips): the status bar, the margins and a strip of the tree.
+constexpr QSize kSmallestWindow(4500, 3000);
+constexpr int kLeastBelowPane = 1800;
 constexpr int kPanelWidths[] = {2000, 1440, 1440, 1440, 3435};
 
 struct ButtonSpec
@@ -38,7 +47,8 @@ struct ButtonSpec
     bool separatorBefore;
 };
 
-// Six groups: New | Validate, Cancel | Cut, Copy, Paste | Arrange | Font, Settings | Help.
+// Six groups: New | Validate, Cancel | Cut, Copy, Paste, Copy the formula | Arrange | Font,
+// Settings | Help.
 constexpr ButtonSpec kButtons[] = {
     {u"Nouveau", u"Nouveau", u"New", false},
     {u"Enregistrer", u"Valider", u"Coche2", true},
@@ -46,19 +56,13 @@ constexpr ButtonSpec kButtons[] = {
     {u"Couper", u"Couper", u"Cut", true},
     {u"Copier", u"Copier", u"Copy", false},
     {u"Coller", u"Coller", u"Paste", false},
+    {u"CopierFormule", u"Copier la formule", u"Copy Formula", false},
     {u"Arrange", u"Réorganiser", u"Reorg", true},
     {u"Police", u"Police", u"SMALLCAP", true},
     {u"Configuration", u"Configuration", u"Properties", false},
     {u"Aide Qu'est ce que c'est", u"Aide Qu'est ce que c'est", u"Help What's This", true},
     {u"Aide", u"Aide", u"HLP", false},
 };
-
-double toNumber(const QString& text, double fallback)
-{
-    bool ok = false;
-    const double value = text.trimmed().toDouble(&ok);
-    return ok ? value : fallback;
-}
 
 bool toBoolean(const QString& text, bool fallback)
 {
@@ -99,6 +103,8 @@ frmIif::frmIif(platform::Services& services, QWidget* parent)
     buildToolbar();
     buildMenu();
     restoreSettings();
+    // Nothing is selected yet: nothing to cut or copy.
+    onPaneSelectionChanged();
 }
 
 frmIif::~frmIif()
@@ -121,6 +127,7 @@ void frmIif::buildControls()
 
     m_picContain = new QWidget(this);
     m_picContain->setObjectName(QStringLiteral("picContain"));
+    m_picContain->installEventFilter(this);
     setTwipsGeometry(m_picContain, QRect(120, 1680, 9855, 4455));
 
     m_picIntern = new platform::PictureBox(m_picContain);
@@ -152,6 +159,12 @@ void frmIif::buildControls()
         m_panels << panel;
     }
 
+    // Context help: the pane, the tree area and the status bar have topics of their own
+    // (the nodes' own topics win over the tree area's).
+    setHelpContext(m_rtfMain, kHelpPane);
+    setHelpContext(m_picContain, kHelpTreeArea);
+    setHelpContext(m_staIif, kHelpOverview);
+
     for (QWidget* w :
          {static_cast<QWidget*>(m_rtfMain), static_cast<QWidget*>(m_lblRedim), m_picContain,
           static_cast<QWidget*>(m_picIntern), static_cast<QWidget*>(m_scrHIif),
@@ -179,6 +192,7 @@ void frmIif::buildToolbar()
     m_toolbar->setObjectName(QStringLiteral("Toolbar1"));
     m_toolbar->setIconSize(QSize(16, 16));
     m_toolbar->setMovable(false);
+    setHelpContext(m_toolbar, kHelpToolbar);
     for (const ButtonSpec& button : kButtons) {
         if (button.separatorBefore)
             m_toolbar->addSeparator();
@@ -208,33 +222,43 @@ void frmIif::setPanelText(int panel, const QString& text)
 }
 
 // Placement, pane height, pane font and the text parameters, each falling back
-// to its default when missing or unreadable.
+// to its default when missing or unreadable. Whatever the stored numbers, the
+// window opens whole on the screen, with room for the tree below the pane.
 void frmIif::restoreSettings()
 {
     m_helpFile = QCoreApplication::applicationDirPath() + QStringLiteral("/Brelok.hlp");
     platform::Services& s = services();
-    const auto number = [&s](const Setting& setting) {
-        return toNumber(readSetting(s, setting), setting.defaultValue.toDouble());
+    const auto number = [&s](const Setting& setting, double lowest, double highest) {
+        return storedNumber(readSetting(s, setting), setting.defaultValue.toDouble(), lowest,
+                            highest);
     };
-    const QRect placement(platform::toPixels(int(number(kStartLeft))),
-                          platform::toPixels(int(number(kStartTop))),
-                          platform::toPixels(int(number(kStartWidth))),
-                          platform::toPixels(int(number(kStartHeight))));
+    const QRect wanted(platform::toPixels(int(number(kStartLeft, -kFarthest, kFarthest))),
+                       platform::toPixels(int(number(kStartTop, -kFarthest, kFarthest))),
+                       platform::toPixels(int(number(kStartWidth, 0, kFarthest))),
+                       platform::toPixels(int(number(kStartHeight, 0, kFarthest))));
+    QScreen* screen = QGuiApplication::screenAt(wanted.topLeft());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    const QRect placement = screen ? fitOnScreen(wanted, screen->availableGeometry(),
+                                                 style()->pixelMetric(QStyle::PM_TitleBarHeight),
+                                                 platform::toPixels(kSmallestWindow))
+                                   : wanted;
     move(placement.topLeft());
     resize(placement.size());
-    const int state = int(number(kStartWindowState));
+    const double state = number(kStartWindowState, 0, 2);
     if (state == 1)
         setWindowState(Qt::WindowMinimized);
     else if (state == 2)
         setWindowState(Qt::WindowMaximized);
 
-    PlaceLimite(kPaneTop + number(kStartEditHeight));
+    const double mostEditHeight = qMax(0, platform::toTwips(height()) - kPaneTop - kLeastBelowPane);
+    PlaceLimite(kPaneTop + qMin(number(kStartEditHeight, 0, kFarthest), mostEditHeight));
 
     QFont font = m_rtfMain->font();
     font.setFamilies(
         {readSetting(s, kFontName), QStringLiteral("DejaVu Sans"), QStringLiteral("Sans Serif")});
     font.setStyleHint(QFont::SansSerif);
-    font.setPointSizeF(qMax(1.0, number(kFontSize)));
+    font.setPointSizeF(qMax(1.0, number(kFontSize, -kFarthest, 1000)));
     font.setBold(toBoolean(readSetting(s, kFontBold), false));
     font.setItalic(toBoolean(readSetting(s, kFontItalic), false));
     m_rtfMain->setFont(font);

@@ -12,6 +12,7 @@ class QMenu;
 class QScrollBar;
 class QStatusBar;
 class QToolBar;
+class QWheelEvent;
 
 namespace platform {
 class PictureBox;
@@ -102,12 +103,16 @@ private:
     void onBeginDrag(const QString& controlId);
     void onTextChanged(const QString& newText);
     void setPaneText(const QString& text);
+    void lockPane(bool locked);
     void dropTree();
+    // The whole formula: the tree's while there is one, the pane's otherwise.
+    QString formulaText() const;
 
     // commands
     void onButtonClick(const QString& key);
     void dispatchCommand(const QString& key);
     void commandCopier();
+    void commandCopierFormule();
     void commandSupprimer();
     void commandCouper();
     void commandColler();
@@ -126,6 +131,7 @@ private:
 
     // layout
     void placeScrollBars();
+    bool scrollByWheel(QWheelEvent* event);
     void onScroll();
     void setTwipsGeometry(QWidget* widget, const QRect& twips);
 

@@ -30,7 +30,6 @@ namespace brelok {
 namespace {
 const QString kCrLf = QStringLiteral("\r\n");
 const QString kAppTitle = QStringLiteral("Brelok");
-constexpr int kHelpDefaultTopic = 70;
 } // namespace
 
 void frmIif::buildMenu()
@@ -65,9 +64,11 @@ void frmIif::showPaneMenu(QPoint globalPos)
     };
     const bool selection = m_rtfMain->selectionLength() != 0;
     const bool text = !m_rtfMain->toPlainText().isEmpty();
-    item(u"mnuContextuelColler")->setEnabled(!services().clipboardText().isEmpty());
+    const bool editable = !m_rtfMain->isLocked();
+    item(u"mnuContextuelColler")->setEnabled(editable && !services().clipboardText().isEmpty());
+    item(u"mnuContextuelCouper")->setEnabled(editable && selection);
     item(u"mnuContextuelCopier")->setEnabled(selection);
-    item(u"mnuContextuelSupprimer")->setEnabled(selection);
+    item(u"mnuContextuelSupprimer")->setEnabled(editable && selection);
     item(u"mnuContextuelValider")->setEnabled(text);
     item(u"mnuContextuelAnnuler")->setEnabled(text);
     m_menu->popup(globalPos);
@@ -99,6 +100,8 @@ void frmIif::dispatchCommand(const QString& key)
         commandColler();
     else if (key == u"Copier")
         commandCopier();
+    else if (key == u"CopierFormule")
+        commandCopierFormule();
     else if (key == u"Couper")
         commandCouper();
     else if (key == u"Configuration")
@@ -121,17 +124,36 @@ void frmIif::dispatchCommand(const QString& key)
 
 // --- Clipboard commands on the pane, in every state ---------------------------------------
 
+// With nothing selected there is nothing to copy: the clipboard keeps what it holds.
 void frmIif::commandCopier()
 {
+    if (m_rtfMain->selectionLength() == 0)
+        return;
     const QString text = m_rtfMain->toPlainText();
     services().clearClipboard();
     services().setClipboardText(
         text.mid(m_rtfMain->selectionStart(), m_rtfMain->selectionLength()));
-    button(QStringLiteral("Coller"))->setEnabled(true);
+    updatePasteButton();
 }
 
+// The whole formula, whatever the pane shows and whatever is selected in it.
+void frmIif::commandCopierFormule()
+{
+    const QString formula = formulaText();
+    if (formula.isEmpty()) {
+        services().beep();
+        return;
+    }
+    services().clearClipboard();
+    services().setClipboardText(formula);
+    updatePasteButton();
+}
+
+// The commands that change the pane's text leave the tree's text alone.
 void frmIif::commandSupprimer()
 {
+    if (m_rtfMain->isLocked())
+        return;
     const QString text = m_rtfMain->toPlainText();
     const int start = m_rtfMain->selectionStart();
     const int length = m_rtfMain->selectionLength();
@@ -141,13 +163,17 @@ void frmIif::commandSupprimer()
 
 void frmIif::commandCouper()
 {
+    if (m_rtfMain->isLocked() || m_rtfMain->selectionLength() == 0)
+        return;
     commandCopier();
     commandSupprimer();
-    button(QStringLiteral("Coller"))->setEnabled(true);
+    updatePasteButton();
 }
 
 void frmIif::commandColler()
 {
+    if (m_rtfMain->isLocked())
+        return;
     const QString text = m_rtfMain->toPlainText();
     const int start = m_rtfMain->selectionStart();
     const int length = m_rtfMain->selectionLength();
@@ -185,16 +211,14 @@ void frmIif::commandEnregistrer()
 {
     switch (m_etat) {
     case EtatVide:
-        m_rtfMain->setEnabled(true);
-        updatePasteButton();
+        lockPane(false);
         break;
     case EtatSaisie:
         CreeArborescence(m_rtfMain->toPlainText());
         break;
     case EtatArbre:
         dropTree();
-        m_rtfMain->setEnabled(true);
-        updatePasteButton();
+        lockPane(false);
         m_rtfMain->setSelection(0, m_rtfMain->toPlainText().size());
         m_rtfMain->setFocus();
         m_etat = EtatSaisie;
@@ -214,7 +238,8 @@ void frmIif::commandAnnuler()
         return;
     }
     m_master->setCtlIsDirty(false);
-    m_master->DeselectAll();
+    if (m_master->DeselectAll())
+        m_master->DefaultStatus();
 }
 
 void frmIif::commandArrange()
@@ -284,6 +309,7 @@ bool frmIif::handleWhatsThis(QObject* watched, QEvent* event)
     return true;
 }
 
+// The help at its default topic: the overview, with the contents beside it.
 void frmIif::commandAide()
 {
     services().showHelp(m_helpFile, kHelpDefaultTopic);
@@ -361,6 +387,9 @@ bool frmIif::eventFilter(QObject* watched, QEvent* event)
 {
     if (m_whatsThis && handleWhatsThis(watched, event))
         return true;
+    // The wheel over the tree, a node included, scrolls it.
+    if ((watched == m_picIntern || watched == m_picContain) && event->type() == QEvent::Wheel)
+        return scrollByWheel(static_cast<QWheelEvent*>(event));
     if (watched == m_lblRedim && event->type() == QEvent::MouseButtonPress) {
         services().startDrag(m_lblRedim, static_cast<QMouseEvent*>(event)->position().toPoint());
         return true;

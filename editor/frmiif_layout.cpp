@@ -8,6 +8,7 @@
 #include <platform/services.h>
 #include <platform/twips.h>
 
+#include <QApplication>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -23,6 +24,7 @@ constexpr int kSideMargins = 240;
 constexpr int kWrapInset = 250;
 constexpr int kSplitterGap = 105;
 constexpr int kBottomMargin = 120;
+constexpr int kWheelLine = 300; // twips a wheel line scrolls: 20 pixels, as Qt's scroll areas
 
 int toTwips(int pixels)
 {
@@ -131,6 +133,23 @@ void frmIif::placeScrollBars()
     m_scrVIif->setPageStep(std::abs(vMax / 4) + 1);
     m_scrHIif->raise();
     m_scrVIif->raise();
+}
+
+// One notch of the wheel scrolls the system's number of lines: vertically, or
+// horizontally with Shift held or on a sideways wheel. Ctrl+wheel is left alone.
+bool frmIif::scrollByWheel(QWheelEvent* event)
+{
+    if (event->modifiers() & Qt::ControlModifier)
+        return false;
+    const QPoint angle = event->angleDelta();
+    const bool sideways = (event->modifiers() & Qt::ShiftModifier) || (angle.y() == 0);
+    const int delta = angle.y() != 0 ? angle.y() : angle.x();
+    QScrollBar* bar = sideways ? m_scrHIif : m_scrVIif;
+    const int lines = QApplication::wheelScrollLines();
+    const int twips = int(std::lround(double(delta) / 120.0 * lines * kWheelLine));
+    bar->setValue(bar->value() - twips);
+    event->accept();
+    return true;
 }
 
 // The surface follows the scroll values; the nodes and their lines move with it.

@@ -60,12 +60,10 @@ void frmIif::CreeArborescence(const QString& texte)
         setPaneText(m_master->ReconsTexte());
         // Written while an old edit's state may still hold: the new tree has no edit.
         m_master->setCtlIsDirty(false);
-        m_rtfMain->setEnabled(false);
-        button(QStringLiteral("Coller"))->setEnabled(false);
+        lockPane(true);
         m_etat = EtatArbre;
     } else {
-        m_rtfMain->setEnabled(true);
-        updatePasteButton();
+        lockPane(false);
         m_rtfMain->setSelection(0, m_rtfMain->toPlainText().size());
         m_rtfMain->setFocus();
         m_etat = EtatSaisie;
@@ -79,6 +77,19 @@ void frmIif::setPaneText(const QString& text)
     m_rtfMain->setPlainText(plain);
 }
 
+// The pane shows the tree's text read-only; "Coller" and "Couper" then have nothing to do.
+void frmIif::lockPane(bool locked)
+{
+    m_rtfMain->setLocked(locked);
+    updatePasteButton();
+    onPaneSelectionChanged();
+}
+
+QString frmIif::formulaText() const
+{
+    return m_master ? m_master->Texte() : m_rtfMain->toPlainText();
+}
+
 void frmIif::onPaneTextChanged()
 {
     if (m_rtfMain->toPlainText().isEmpty())
@@ -89,28 +100,33 @@ void frmIif::onPaneTextChanged()
         m_master->setCtlIsDirty(true);
 }
 
+// Enter in the read-only tree text does nothing: giving the text back and dropping
+// the tree is the toolbar's "Valider", never a stray key.
 bool frmIif::onPaneKey(int key)
 {
-    runCommand(key == Qt::Key_Escape ? QStringLiteral("Annuler") : QStringLiteral("Enregistrer"));
+    if (key == Qt::Key_Escape)
+        runCommand(QStringLiteral("Annuler"));
+    else if (!m_rtfMain->isLocked())
+        runCommand(QStringLiteral("Enregistrer"));
     return true;
 }
 
 void frmIif::onPaneSelectionChanged()
 {
     const bool selected = m_rtfMain->selectionLength() > 0;
-    button(QStringLiteral("Couper"))->setEnabled(selected);
+    button(QStringLiteral("Couper"))->setEnabled(selected && !m_rtfMain->isLocked());
     button(QStringLiteral("Copier"))->setEnabled(selected);
 }
 
 void frmIif::updatePasteButton()
 {
-    button(QStringLiteral("Coller"))->setEnabled(!services().clipboardText().isEmpty());
+    button(QStringLiteral("Coller"))
+        ->setEnabled(!m_rtfMain->isLocked() && !services().clipboardText().isEmpty());
 }
 
 void frmIif::onEdit(const QString&, const QString& texte)
 {
-    m_rtfMain->setEnabled(true);
-    updatePasteButton();
+    lockPane(false);
     setPaneText(texte);
     m_rtfMain->setSelection(0, m_rtfMain->toPlainText().size());
     m_rtfMain->setFocus();
@@ -124,8 +140,7 @@ void frmIif::onTextChanged(const QString& newText)
     plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     if (plain != m_rtfMain->toPlainText())
         setPaneText(newText);
-    m_rtfMain->setEnabled(false);
-    button(QStringLiteral("Coller"))->setEnabled(false);
+    lockPane(true);
 }
 
 void frmIif::onAreaChange()
@@ -143,7 +158,7 @@ void frmIif::onControlRemoved(bool last)
     if (last && m_master) {
         controls().remove(m_master->Id());
         m_master = nullptr;
-        m_rtfMain->setEnabled(true);
+        lockPane(false);
         setPanelText(5, kStartupHint);
     }
     relayout();
@@ -200,7 +215,7 @@ void frmIif::applyEditedText()
     m_etat = EtatArbre;
 }
 
-// Discards the tree; the pane keeps its text.
+// Discards the tree; the pane keeps its text, and the status its count no more.
 void frmIif::dropTree()
 {
     if (m_master) {
@@ -208,6 +223,7 @@ void frmIif::dropTree()
         m_master = nullptr;
     }
     m_picIntern->clearDrawing();
+    setPanelText(5, kStartupHint);
     relayout();
 }
 

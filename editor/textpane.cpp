@@ -14,6 +14,24 @@ TextPane::TextPane(QWidget* parent) : QPlainTextEdit(parent)
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
 }
 
+void TextPane::setLocked(bool locked)
+{
+    if (m_locked == locked)
+        return;
+    m_locked = locked;
+    setReadOnly(locked);
+    if (locked) {
+        setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+        m_editablePalette = palette();
+        QPalette greyed = m_editablePalette;
+        greyed.setColor(QPalette::Base, greyed.color(QPalette::Window));
+        greyed.setColor(QPalette::Text, greyed.color(QPalette::Disabled, QPalette::Text));
+        setPalette(greyed);
+    } else {
+        setPalette(m_editablePalette);
+    }
+}
+
 int TextPane::selectionStart() const
 {
     return textCursor().selectionStart();
@@ -85,9 +103,16 @@ void TextPane::insertFromMimeData(const QMimeData* source)
         insertPlainText(source->text());
 }
 
+// Text from elsewhere only enters an editable pane; the window's own controls
+// (the splitter, a node) may be dropped on it at any time.
+bool TextPane::acceptsDrag(const QMimeData* data) const
+{
+    return platform::decodeControlDrag(data) || (data->hasText() && !m_locked);
+}
+
 void TextPane::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (event->mimeData()->hasText() || platform::decodeControlDrag(event->mimeData()))
+    if (acceptsDrag(event->mimeData()))
         event->acceptProposedAction();
     else
         event->ignore();
@@ -96,12 +121,12 @@ void TextPane::dragEnterEvent(QDragEnterEvent* event)
 // While text from elsewhere is dragged over the pane, the caret follows the mouse.
 void TextPane::dragMoveEvent(QDragMoveEvent* event)
 {
-    if (platform::decodeControlDrag(event->mimeData())) {
-        event->acceptProposedAction();
+    if (!acceptsDrag(event->mimeData())) {
+        event->ignore();
         return;
     }
-    if (!event->mimeData()->hasText()) {
-        event->ignore();
+    if (platform::decodeControlDrag(event->mimeData())) {
+        event->acceptProposedAction();
         return;
     }
     // The drag reaches the pane through its viewport, in the viewport's coordinates.
@@ -120,7 +145,7 @@ void TextPane::dropEvent(QDropEvent* event)
             onControlDrop(drag->controlName, viewport()->mapTo(this, event->position().toPoint()));
         return;
     }
-    if (!event->mimeData()->hasText()) {
+    if (!acceptsDrag(event->mimeData())) {
         event->ignore();
         return;
     }

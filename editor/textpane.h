@@ -25,6 +25,11 @@ public:
     // Lines wrap this many pixels short of the pane's width.
     void setWrapInset(int pixels) { setViewportMargins(0, 0, pixels, 0); }
 
+    // While the tree is shown the pane holds its text, greyed and read-only; the
+    // text can still be selected and copied with the mouse, the keyboard and the menu.
+    void setLocked(bool locked);
+    bool isLocked() const { return m_locked; }
+
     int selectionStart() const;
     int selectionLength() const;
     void setSelection(int start, int length);
@@ -40,6 +45,12 @@ protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+
+private:
+    bool acceptsDrag(const QMimeData* data) const;
+
+    bool m_locked = false;
+    QPalette m_editablePalette;
 };
 
 } // namespace brelok

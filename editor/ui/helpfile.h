@@ -10,6 +10,13 @@ namespace brelok {
 inline const QString kHelpFileName = QStringLiteral("Brelok.hlp");
 QString helpFilePath();
 
+// Topics the program opens by itself. The default topic is the file's first, the overview.
+inline constexpr int kHelpDefaultTopic = 0;
+inline constexpr int kHelpOverview = 1;
+inline constexpr int kHelpPane = 2;
+inline constexpr int kHelpToolbar = 3;
+inline constexpr int kHelpTreeArea = 6;
+
 struct HelpTopic
 {
     int number = 0;

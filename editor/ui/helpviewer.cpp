@@ -2,6 +2,7 @@
 
 #include <platform/qt_services.h>
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QPointer>
@@ -92,6 +93,55 @@ void HelpViewer::followLink(const QUrl& url)
         showTopic(url.path().toInt());
 }
 
+namespace {
+// Gives a help window back to its owner once the modal window it was lent to hides.
+class ModalLoan : public QObject
+{
+public:
+    ModalLoan(HelpViewer* viewer, QWidget* owner, QWidget* modal)
+        : QObject(modal), m_viewer(viewer), m_owner(owner)
+    {
+        modal->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::Hide)
+            return false;
+        if (m_viewer) {
+            const bool shown = m_viewer->isVisible();
+            const QRect where = m_viewer->geometry();
+            m_viewer->setParent(m_owner, Qt::Window);
+            m_viewer->setGeometry(where);
+            if (shown)
+                m_viewer->show();
+        }
+        deleteLater();
+        return false;
+    }
+
+private:
+    QPointer<HelpViewer> m_viewer;
+    QPointer<QWidget> m_owner;
+};
+
+// A modal window (a message box with a Help button, the configuration dialog) blocks
+// every window but its own. While one waits, the help window becomes one of its
+// windows, so that it can be read, scrolled, followed and closed; it goes back to its
+// owner when the modal window closes.
+void lendToModal(HelpViewer* viewer, QWidget* owner)
+{
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal || modal == viewer || viewer->parentWidget() == modal)
+        return;
+    const QRect where = viewer->geometry();
+    viewer->setParent(modal, Qt::Window);
+    viewer->setGeometry(where);
+    new ModalLoan(viewer, owner, modal);
+}
+} // namespace
+
 HelpViewer* showHelpTopic(platform::Services& services, QWidget* owner, const QString& file,
                           int topic)
 {
@@ -105,6 +155,9 @@ HelpViewer* showHelpTopic(platform::Services& services, QWidget* owner, const QS
     HelpViewer* viewer = nullptr;
     if (owner != nullptr)
         viewer = owner->findChild<HelpViewer*>(QString(), Qt::FindDirectChildrenOnly);
+    if (viewer == nullptr && QApplication::activeModalWidget() != nullptr)
+        viewer = QApplication::activeModalWidget()->findChild<HelpViewer*>(
+            QString(), Qt::FindDirectChildrenOnly);
     if (viewer == nullptr) {
         viewer = new HelpViewer(owner);
         if (owner == nullptr)
@@ -112,6 +165,7 @@ HelpViewer* showHelpTopic(platform::Services& services, QWidget* owner, const QS
     }
     viewer->setHelpFile(help);
     viewer->showTopic(topic);
+    lendToModal(viewer, owner);
     viewer->show();
     viewer->raise();
     viewer->activateWindow();

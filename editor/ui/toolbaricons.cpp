@@ -4,12 +4,22 @@ namespace brelok {
 
 QStringList toolbarIconKeys()
 {
-    return {
-        QStringLiteral("Save"),   QStringLiteral("New"),      QStringLiteral("Coche"),
-        QStringLiteral("Coche2"), QStringLiteral("Delete"),   QStringLiteral("View List"),
-        QStringLiteral("Reorg"),  QStringLiteral("Help"),     QStringLiteral("Help What's This"),
-        QStringLiteral("HLP"),    QStringLiteral("SMALLCAP"), QStringLiteral("Properties"),
-        QStringLiteral("Cut"),    QStringLiteral("Copy"),     QStringLiteral("Paste")};
+    return {QStringLiteral("Save"),
+            QStringLiteral("New"),
+            QStringLiteral("Coche"),
+            QStringLiteral("Coche2"),
+            QStringLiteral("Delete"),
+            QStringLiteral("View List"),
+            QStringLiteral("Reorg"),
+            QStringLiteral("Help"),
+            QStringLiteral("Help What's This"),
+            QStringLiteral("HLP"),
+            QStringLiteral("SMALLCAP"),
+            QStringLiteral("Properties"),
+            QStringLiteral("Cut"),
+            QStringLiteral("Copy"),
+            QStringLiteral("Paste"),
+            QStringLiteral("Copy Formula")};
 }
 
 QIcon toolbarIcon(const QString& key)

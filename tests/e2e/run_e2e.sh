@@ -76,6 +76,45 @@ got=$(clipboard)
 [[ $got == "$expected" ]] || fail "after the edit: expected [$expected], got [$got]"
 echo "ok: the edited part comes back in the formula"
 
+# A formula with a refused nested call and text after the call: nothing of it is lost.
+# "Valider" from the pane's menu gives the text back; the new formula replaces it.
+click "$pane_x $pane_y" 3
+xdotool key Down Return
+sleep 0.5
+formula='Iif([A] > 0, Iif([B], "x, y"), Iif(c)) & " (" & [Unité] & ")"'
+printf '%s' "$formula" | xclip -selection clipboard
+xdotool key ctrl+v
+sleep 0.3
+xdotool key Return
+sleep 1
+xdotool key Return # the refused call's box
+sleep 0.6
+xdotool key Return # the box about the text after the call
+sleep 0.8
+copy_pane_text() {
+    printf '' | xclip -selection clipboard
+    click "$pane_x $pane_y" 1
+    xdotool key ctrl+a ctrl+c
+    sleep 0.5
+}
+copy_pane_text
+got=$(clipboard)
+[[ $got == "$formula" ]] || fail "built with a refused call: expected [$formula], got [$got]"
+echo "ok: the refused call, the other value and the text after the call are kept"
+
+# Cut the nested call (a leaf: nothing asked) from its title menu, then copy the formula
+# out of the pane again.
+child_title="$((8 + 2830 / 15 + 40)) $((112 + 3900 / 15 + 12))"
+click "$child_title" 3
+xdotool key Down Down Down Return
+sleep 0.8
+copy_pane_text
+expected='Iif([A] > 0, Valeur si vrai, Iif(c)) & " (" & [Unité] & ")"'
+got=$(clipboard)
+[[ $got == "$expected" ]] || fail "after the cut: expected [$expected], got [$got]"
+echo "ok: after a cut the pane still holds the text after the call, and it copies out"
+import -window "$wid" "$out/brelok-e2e-kept.png"
+
 # Close: the question is answered Yes (its default button).
 click "$pane_x $pane_y" 1
 xdotool key ctrl+q
@@ -92,4 +131,4 @@ for line in 'WindowState=0' 'EditHeight=975' 'Name=MS Sans Serif' 'Bold=False' '
 done
 echo "ok: settings written on close"
 cp "$settings" "$out/Brelok.ini"
-echo "1 passed, 0 failed"
+echo "2 passed, 0 failed"

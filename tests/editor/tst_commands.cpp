@@ -14,14 +14,21 @@
 #include <platform/twips.h>
 #include <ui/baspublics.h>
 #include <ui/frmconfig.h>
+#include <ui/helpfile.h>
 #include <ui/toolbaricons.h>
 
 #include <QAction>
+#include <QClipboard>
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTest>
+#include <QTextCursor>
 #include <QToolBar>
 #include <QToolButton>
 #include <QWhatsThis>
@@ -57,7 +64,7 @@ enum Situation {
     Empty,        // state 0, nothing typed
     Typed,        // state 1: a formula typed, no tree
     Tree,         // state 2: the tree of the formula, its text greyed in the pane
-    TreeEmptied,  // state 0 with the tree kept: its greyed text cut away whole
+    TreeEmptied,  // state 0 with the tree kept: the pane emptied during an edit
     NestedTree,   // state 2: a tree of three nodes, typed without spaces
     Editing,      // state 3: the condition of the master in edit, unchanged
     EditChanged,  // state 3: the condition changed to "a2"
@@ -141,6 +148,13 @@ private Q_SLOTS:
     void surfaceClick();
     void surfaceClickWithoutTree();
     void surfaceRightClickDoesNothing();
+
+    void treeTextCanBeCopied();
+    void copierFormuleInEveryState_data();
+    void copierFormuleInEveryState();
+    void statusAfterLeavingAnEdit_data();
+    void statusAfterLeavingAnEdit();
+    void textAfterTheCallStaysInThePane();
 
 private:
     brelok::TextPane* pane() const { return m_window->rtfMain(); }
@@ -267,17 +281,16 @@ void TestCommands::arrange(Situation situation)
     QCOMPARE(m_window->meEtat(), brelok::EtatArbre);
     if (situation == Tree)
         return;
-    if (situation == TreeEmptied) {
-        pane()->selectAll();
-        m_window->runCommand(u"Couper"_s);
-        QCOMPARE(m_window->meEtat(), brelok::EtatVide);
-        QVERIFY(!pane()->isEnabled());
-        return;
-    }
     CtlIif* master = m_window->miifMaster();
     click(master->partLabel(1), master->partLabel(1)->rect().center());
     QCOMPARE(m_window->meEtat(), brelok::EtatEdition);
     QCOMPARE(pane()->toPlainText(), u"a"_s);
+    if (situation == TreeEmptied) {
+        QTest::keyClick(pane(), Qt::Key_Delete); // the part's text is selected whole
+        QCOMPARE(m_window->meEtat(), brelok::EtatVide);
+        QVERIFY(!pane()->isLocked());
+        return;
+    }
     if (situation == EditChanged)
         QTest::keyClicks(pane(), u"a2"_s); // replaces the selected text
     else if (situation == EditUnpaired)
@@ -301,13 +314,15 @@ void TestCommands::toolbarButtons_data()
     QTest::newRow("Couper") << 4 << u"Couper"_s << u"Couper"_s << u"Cut"_s;
     QTest::newRow("Copier") << 5 << u"Copier"_s << u"Copier"_s << u"Copy"_s;
     QTest::newRow("Coller") << 6 << u"Coller"_s << u"Coller"_s << u"Paste"_s;
-    QTest::newRow("Arrange") << 7 << u"Arrange"_s << u"Réorganiser"_s << u"Reorg"_s;
-    QTest::newRow("Police") << 8 << u"Police"_s << u"Police"_s << u"SMALLCAP"_s;
+    QTest::newRow("CopierFormule")
+        << 7 << u"CopierFormule"_s << u"Copier la formule"_s << u"Copy Formula"_s;
+    QTest::newRow("Arrange") << 8 << u"Arrange"_s << u"Réorganiser"_s << u"Reorg"_s;
+    QTest::newRow("Police") << 9 << u"Police"_s << u"Police"_s << u"SMALLCAP"_s;
     QTest::newRow("Configuration")
-        << 9 << u"Configuration"_s << u"Configuration"_s << u"Properties"_s;
+        << 10 << u"Configuration"_s << u"Configuration"_s << u"Properties"_s;
     QTest::newRow("Aide Qu'est ce que c'est")
-        << 10 << kWhatsThisKey << kWhatsThisKey << u"Help What's This"_s;
-    QTest::newRow("Aide") << 11 << u"Aide"_s << u"Aide"_s << u"HLP"_s;
+        << 11 << kWhatsThisKey << kWhatsThisKey << u"Help What's This"_s;
+    QTest::newRow("Aide") << 12 << u"Aide"_s << u"Aide"_s << u"HLP"_s;
 }
 
 void TestCommands::toolbarButtons()
@@ -321,7 +336,7 @@ void TestCommands::toolbarButtons()
     for (QAction* action : m_window->toolbar()->actions())
         if (!action->isSeparator())
             buttons << action;
-    QCOMPARE(buttons.size(), 11);
+    QCOMPARE(buttons.size(), 12);
     QAction* action = buttons.at(order - 1);
     QCOMPARE(action, button(key));
     QCOMPARE(action->objectName(), key);
@@ -346,9 +361,12 @@ void TestCommands::toolbarGroups()
         else
             groups.last().append(action->objectName());
     }
-    const QList<QStringList> expected{
-        {u"Nouveau"_s}, {u"Enregistrer"_s, u"Annuler"_s},  {u"Couper"_s, u"Copier"_s, u"Coller"_s},
-        {u"Arrange"_s}, {u"Police"_s, u"Configuration"_s}, {kWhatsThisKey, u"Aide"_s}};
+    const QList<QStringList> expected{{u"Nouveau"_s},
+                                      {u"Enregistrer"_s, u"Annuler"_s},
+                                      {u"Couper"_s, u"Copier"_s, u"Coller"_s, u"CopierFormule"_s},
+                                      {u"Arrange"_s},
+                                      {u"Police"_s, u"Configuration"_s},
+                                      {kWhatsThisKey, u"Aide"_s}};
     QCOMPARE(groups, expected);
     // Above the pane, across the window.
     QVERIFY(toolbar->geometry().bottom() < pane()->geometry().top());
@@ -371,6 +389,8 @@ void TestCommands::eachButtonRunsItsCommand_data()
     QTest::newRow("Couper") << u"Couper"_s << QStringList()
                             << QStringList{u"pane (a, b, c)"_s, u"clipboard Iif"_s};
     QTest::newRow("Copier") << u"Copier"_s << QStringList() << QStringList{u"clipboard Iif"_s};
+    QTest::newRow("CopierFormule")
+        << u"CopierFormule"_s << QStringList() << QStringList{u"clipboard Iif(a, b, c)"_s};
     QTest::newRow("Coller") << u"Coller"_s << QStringList() << QStringList{u"pane x(a, b, c)"_s};
     QTest::newRow("Arrange") << u"Arrange"_s << QStringList() << QStringList{u"beep"_s};
     QTest::newRow("Police") << u"Police"_s << QStringList() << QStringList{u"font dialog"_s};
@@ -378,7 +398,7 @@ void TestCommands::eachButtonRunsItsCommand_data()
         << u"Configuration"_s << QStringList() << QStringList{u"configuration"_s};
     QTest::newRow("Aide Qu'est ce que c'est")
         << kWhatsThisKey << QStringList() << QStringList{u"what's this"_s};
-    QTest::newRow("Aide") << u"Aide"_s << QStringList() << QStringList{u"help 70"_s};
+    QTest::newRow("Aide") << u"Aide"_s << QStringList() << QStringList{u"help 0"_s};
 }
 
 void TestCommands::eachButtonRunsItsCommand()
@@ -433,13 +453,13 @@ void TestCommands::enregistrer_data()
     QTest::addColumn<Situation>("situation");
     QTest::addColumn<int>("state");
     QTest::addColumn<QString>("text");
-    QTest::addColumn<bool>("paneEnabled");
+    QTest::addColumn<bool>("paneEditable");
     QTest::addColumn<QStringList>("nodes");
     QTest::addColumn<QString>("box");
 
     const QStringList master{u"iifMaster"_s};
     QTest::newRow("0: empty pane") << Empty << 0 << QString() << true << QStringList() << QString();
-    QTest::newRow("0: greyed pane emptied, enabled again")
+    QTest::newRow("0: pane emptied during an edit")
         << TreeEmptied << 0 << QString() << true << master << QString();
     QTest::newRow("1: typed text builds the tree")
         << Typed << 2 << kFormula << false << master << QString();
@@ -460,7 +480,7 @@ void TestCommands::enregistrer()
     QFETCH(Situation, situation);
     QFETCH(int, state);
     QFETCH(QString, text);
-    QFETCH(bool, paneEnabled);
+    QFETCH(bool, paneEditable);
     QFETCH(QStringList, nodes);
     QFETCH(QString, box);
 
@@ -475,9 +495,12 @@ void TestCommands::enregistrer()
 
     QCOMPARE(int(m_window->meEtat()), state);
     QCOMPARE(pane()->toPlainText(), text);
-    QCOMPARE(pane()->isEnabled(), paneEnabled);
+    QCOMPARE(!pane()->isLocked(), paneEditable);
     QCOMPARE(nodeNames(), nodes);
     QCOMPARE(m_window->miifMaster() != nullptr, !nodes.isEmpty());
+    // Without a tree the status no longer counts one.
+    if (nodes.isEmpty())
+        QCOMPARE(m_window->panelText(5), brelok::kStartupHint);
     if (box.isEmpty()) {
         QCOMPARE(m_services->shown().size(), 0);
     } else {
@@ -518,7 +541,7 @@ void TestCommands::enregistrerAfterRefusedText()
     QCOMPARE(pane()->toPlainText(), u"Iif(a, b"_s);
     QCOMPARE(pane()->selectionStart(), 0);
     QCOMPARE(pane()->selectionLength(), 8);
-    QVERIFY(pane()->isEnabled());
+    QVERIFY(!pane()->isLocked());
     QVERIFY(button(u"Coller"_s)->isEnabled());
 }
 
@@ -577,7 +600,7 @@ void TestCommands::nouveau()
     CtlIif* master = m_window->miifMaster();
     QVERIFY(master);
     QCOMPARE(m_window->meEtat(), brelok::EtatArbre);
-    QVERIFY(!pane()->isEnabled());
+    QVERIFY(pane()->isLocked());
     QCOMPARE(nodeNames(), QStringList{u"iifMaster"_s});
     QVERIFY(m_window->picIntern()->strokes().isEmpty()); // the old tree's lines are gone
     QCOMPARE(master->Caption(1), u"Condition"_s);
@@ -668,7 +691,7 @@ void TestCommands::withoutTreeOnlyBeeps()
     QCOMPARE(pane()->toPlainText(), text);
     QCOMPARE(m_window->meEtat(), state);
     QCOMPARE(m_window->panelText(5), status);
-    QVERIFY(pane()->isEnabled());
+    QVERIFY(!pane()->isLocked());
     QVERIFY(nodeNames().isEmpty());
 }
 
@@ -706,7 +729,7 @@ void TestCommands::annulerDropsChangedEditWithoutAsking()
     QCOMPARE(master->Caption(1), u"a"_s);
     QCOMPARE(pane()->toPlainText(), kFormula);
     QCOMPARE(m_window->meEtat(), brelok::EtatArbre);
-    QVERIFY(!pane()->isEnabled());
+    QVERIFY(pane()->isLocked());
     QVERIFY(!button(u"Coller"_s)->isEnabled());
 }
 
@@ -757,37 +780,45 @@ void TestCommands::clipboardCommands_data()
     QTest::addColumn<QString>("clipboard"); // after the command
     QTest::addColumn<QString>("text");      // of the pane, after the command
     QTest::addColumn<int>("state");
+    QTest::addColumn<bool>("offered"); // else its button and menu item are off: nothing changes
 
     // Before each command the clipboard holds "<clip>".
     const QString clip = u"<clip>"_s;
-    QTest::newRow("typed: Copier") << Typed << u"Copier"_s << 4 << 1 << u"a"_s << kFormula << 1;
+    QTest::newRow("typed: Copier")
+        << Typed << u"Copier"_s << 4 << 1 << u"a"_s << kFormula << 1 << true;
     QTest::newRow("typed: Couper")
-        << Typed << u"Couper"_s << 3 << 4 << u"(a, "_s << u"Iifb, c)"_s << 1;
+        << Typed << u"Couper"_s << 3 << 4 << u"(a, "_s << u"Iifb, c)"_s << 1 << true;
     QTest::newRow("typed: Couper all")
-        << Typed << u"Couper"_s << 0 << 12 << kFormula << QString() << 0;
+        << Typed << u"Couper"_s << 0 << 12 << kFormula << QString() << 0 << true;
     QTest::newRow("typed: Coller at the caret")
-        << Typed << u"Coller"_s << 12 << 0 << clip << kFormula + clip << 1;
+        << Typed << u"Coller"_s << 12 << 0 << clip << kFormula + clip << 1 << true;
     QTest::newRow("typed: Coller over the selection")
-        << Typed << u"Coller"_s << 4 << 1 << clip << u"Iif(<clip>, b, c)"_s << 1;
+        << Typed << u"Coller"_s << 4 << 1 << clip << u"Iif(<clip>, b, c)"_s << 1 << true;
     QTest::newRow("typed: Supprimer")
-        << Typed << u"Supprimer"_s << 6 << 3 << clip << u"Iif(a, c)"_s << 1;
-    // The button is still on as it was at start-up: an empty text goes to the clipboard.
+        << Typed << u"Supprimer"_s << 6 << 3 << clip << u"Iif(a, c)"_s << 1 << true;
+    // Nothing selected, nothing to copy or cut: the clipboard keeps its text.
     QTest::newRow("empty: Copier, empty selection")
-        << Empty << u"Copier"_s << 0 << 0 << QString() << QString() << 0;
-    QTest::newRow("empty: Coller") << Empty << u"Coller"_s << 0 << 0 << clip << clip << 1;
-    QTest::newRow("tree: Copier") << Tree << u"Copier"_s << 7 << 1 << u"b"_s << kFormula << 2;
-    QTest::newRow("tree: Couper") << Tree << u"Couper"_s << 3 << 4 << u"(a, "_s << u"Iifb, c)"_s
-                                  << 2;
-    QTest::newRow("tree: Couper all")
-        << Tree << u"Couper"_s << 0 << 12 << kFormula << QString() << 0;
-    QTest::newRow("tree: Coller") << Tree << u"Coller"_s << 4 << 1 << clip << u"Iif(<clip>, b, c)"_s
-                                  << 2;
-    QTest::newRow("tree: Supprimer") << Tree << u"Supprimer"_s << 3 << 9 << clip << u"Iif"_s << 2;
-    QTest::newRow("edit: Copier") << Editing << u"Copier"_s << 0 << 1 << u"a"_s << u"a"_s << 3;
-    QTest::newRow("edit: Couper") << Editing << u"Couper"_s << 0 << 1 << u"a"_s << QString() << 0;
-    QTest::newRow("edit: Coller") << Editing << u"Coller"_s << 1 << 0 << clip << u"a<clip>"_s << 3;
+        << Empty << u"Copier"_s << 0 << 0 << clip << QString() << 0 << false;
+    QTest::newRow("typed: Couper, empty selection")
+        << Typed << u"Couper"_s << 3 << 0 << clip << kFormula << 1 << false;
+    QTest::newRow("empty: Coller") << Empty << u"Coller"_s << 0 << 0 << clip << clip << 1 << true;
+    // The tree's text can be copied, and nothing else: it stays the tree's.
+    QTest::newRow("tree: Copier") << Tree << u"Copier"_s << 7 << 1 << u"b"_s << kFormula << 2
+                                  << true;
+    QTest::newRow("tree: Couper") << Tree << u"Couper"_s << 3 << 4 << clip << kFormula << 2
+                                  << false;
+    QTest::newRow("tree: Coller") << Tree << u"Coller"_s << 4 << 1 << clip << kFormula << 2
+                                  << false;
+    QTest::newRow("tree: Supprimer")
+        << Tree << u"Supprimer"_s << 3 << 9 << clip << kFormula << 2 << false;
+    QTest::newRow("edit: Copier") << Editing << u"Copier"_s << 0 << 1 << u"a"_s << u"a"_s << 3
+                                  << true;
+    QTest::newRow("edit: Couper") << Editing << u"Couper"_s << 0 << 1 << u"a"_s << QString() << 0
+                                  << true;
+    QTest::newRow("edit: Coller") << Editing << u"Coller"_s << 1 << 0 << clip << u"a<clip>"_s << 3
+                                  << true;
     QTest::newRow("edit: Supprimer")
-        << EditChanged << u"Supprimer"_s << 0 << 1 << clip << u"2"_s << 3;
+        << EditChanged << u"Supprimer"_s << 0 << 1 << clip << u"2"_s << 3 << true;
 }
 
 void TestCommands::clipboardCommands()
@@ -799,12 +830,12 @@ void TestCommands::clipboardCommands()
     QFETCH(QString, clipboard);
     QFETCH(QString, text);
     QFETCH(int, state);
+    QFETCH(bool, offered);
 
     m_services->setClipboardText(u"<clip>"_s);
     ARRANGE(situation);
-    const bool paneEnabled = pane()->isEnabled();
-    if (paneEnabled)
-        focusPane(); // "Coller" looks at the clipboard
+    const bool locked = pane()->isLocked();
+    focusPane(); // "Coller" looks at the clipboard
     CtlIif* master = m_window->miifMaster();
     if (master)
         master->setCtlIsDirty(false);
@@ -812,32 +843,38 @@ void TestCommands::clipboardCommands()
     QCOMPARE(pane()->selectionLength(), length);
     const int clears = m_services->clipboardClears();
 
+    // The menu offers the command exactly when the button does.
+    rightRelease();
+    QAction* menuItem = item(u"mnuContextuel"_s + command);
+    QVERIFY(menuItem);
+    QCOMPARE(menuItem->isEnabled(), offered);
+    m_window->mnuContextuel()->close();
     if (command == u"Supprimer") {
         // The menu's own command, with no toolbar button.
-        QVERIFY(item(u"mnuContextuelSupprimer"_s));
-        item(u"mnuContextuelSupprimer"_s)->trigger();
-    } else if (command == u"Coller" && situation == Tree) {
-        // Over the greyed tree text "Coller" is off; the menu's command still works there.
-        QVERIFY(!button(command)->isEnabled());
-        item(u"mnuContextuelColler"_s)->trigger();
+        menuItem->trigger();
     } else {
-        QVERIFY(button(command)->isEnabled());
-        clickButton(command);
+        QCOMPARE(button(command)->isEnabled(), offered);
+        if (offered)
+            clickButton(command);
+        else
+            button(command)->trigger();
     }
 
     QCOMPARE(m_services->clipboardText(), clipboard);
     QCOMPARE(m_services->clipboardClears() - clears,
-             command == u"Copier" || command == u"Couper" ? 1 : 0);
+             offered && (command == u"Copier" || command == u"Couper") ? 1 : 0);
     QCOMPARE(pane()->toPlainText(), text);
     QCOMPARE(int(m_window->meEtat()), state);
-    QCOMPARE(pane()->isEnabled(), paneEnabled);
+    QCOMPARE(pane()->isLocked(), locked);
     QCOMPARE(m_window->miifMaster(), master);
-    if (command != u"Coller" && command != u"Copier") {
+    if (!offered) {
+        QCOMPARE(pane()->selectionLength(), length);
+    } else if (command != u"Coller" && command != u"Copier") {
         QCOMPARE(pane()->selectionStart(), start);
         QCOMPARE(pane()->selectionLength(), 0);
     }
-    if (command == u"Copier" || command == u"Couper")
-        QVERIFY(button(u"Coller"_s)->isEnabled());
+    if (offered && (command == u"Copier" || command == u"Couper"))
+        QCOMPARE(button(u"Coller"_s)->isEnabled(), !locked);
     // A change marks the edit as changed, unless the pane ends empty (state 0).
     if (master && (situation == Editing || situation == EditChanged))
         QCOMPARE(master->CtlIsDirty(), command != u"Copier" && !text.isEmpty());
@@ -863,9 +900,9 @@ void TestCommands::copyAndCutFollowSelection()
     QCOMPARE(m_window->meEtat(), brelok::EtatArbre);
     QCOMPARE(pane()->selectionLength(), 0);
     QCOMPARE(enabled(), std::pair(false, false));
-    // Even in the greyed pane, a selection is followed.
+    // In the tree's locked text a selection can be copied, never cut.
     pane()->setSelection(1, 2);
-    QCOMPARE(enabled(), std::pair(true, true));
+    QCOMPARE(enabled(), std::pair(false, true));
 }
 
 void TestCommands::pasteButtonFollowsClipboard_data()
@@ -937,7 +974,7 @@ void TestCommands::pasteButtonOffWhilePaneShowsTree()
         m_window->runCommand(occasion == u"edit applied" ? u"Enregistrer"_s : u"Annuler"_s);
     }
     QCOMPARE(m_window->meEtat(), brelok::EtatArbre);
-    QVERIFY(!pane()->isEnabled());
+    QVERIFY(pane()->isLocked());
     QVERIFY(!button(u"Coller"_s)->isEnabled());
 }
 
@@ -969,15 +1006,18 @@ void TestCommands::paneMenuEnabling_data()
     QTest::addColumn<QList<bool>>("enabled");
 
     QTest::newRow("empty pane, empty clipboard")
-        << Empty << 0 << QString() << QList<bool>{false, false, true, false, false, false};
+        << Empty << 0 << QString() << QList<bool>{false, false, false, false, false, false};
     QTest::newRow("empty pane, text on the clipboard")
-        << Empty << 0 << u"x"_s << QList<bool>{false, false, true, false, true, false};
+        << Empty << 0 << u"x"_s << QList<bool>{false, false, false, false, true, false};
     QTest::newRow("typed, nothing selected")
-        << Typed << 0 << QString() << QList<bool>{true, true, true, false, false, false};
+        << Typed << 0 << QString() << QList<bool>{true, true, false, false, false, false};
     QTest::newRow("typed, selection, clipboard")
         << Typed << 3 << u"x"_s << QList<bool>{true, true, true, true, true, true};
     QTest::newRow("edit, selection")
         << Editing << 1 << QString() << QList<bool>{true, true, true, true, false, true};
+    // Over the tree's locked text only its copy is offered.
+    QTest::newRow("tree, selection, clipboard")
+        << Tree << 3 << u"x"_s << QList<bool>{true, true, false, true, false, false};
 }
 
 void TestCommands::paneMenuEnabling()
@@ -993,10 +1033,9 @@ void TestCommands::paneMenuEnabling()
     const QStringList names{u"mnuContextuelValider"_s, u"mnuContextuelAnnuler"_s,
                             u"mnuContextuelCouper"_s,  u"mnuContextuelCopier"_s,
                             u"mnuContextuelColler"_s,  u"mnuContextuelSupprimer"_s};
-    // Every item the wrong way round before the menu opens; "Couper" is never touched.
+    // Every item the wrong way round before the menu opens.
     for (int i = 0; i < names.size(); ++i)
-        if (i != 2)
-            item(names.at(i))->setEnabled(!enabled.at(i));
+        item(names.at(i))->setEnabled(!enabled.at(i));
 
     const QPoint at(7, 6);
     rightRelease(at);
@@ -1025,8 +1064,8 @@ void TestCommands::paneMenuOnlyOnRightRelease_data()
     QTest::newRow("left click") << Typed << Qt::LeftButton << true << false;
     QTest::newRow("middle click") << Typed << Qt::MiddleButton << true << false;
     QTest::newRow("right press alone") << Typed << Qt::RightButton << true << false;
-    // The greyed pane takes no mouse input at all.
-    QTest::newRow("right click on the tree's text") << Tree << Qt::RightButton << true << false;
+    // The tree's locked text has the menu too, to copy from.
+    QTest::newRow("right click on the tree's text") << Tree << Qt::RightButton << true << true;
 }
 
 void TestCommands::paneMenuOnlyOnRightRelease()
@@ -1068,8 +1107,6 @@ void TestCommands::paneMenuItemsRunCommands_data()
         << Typed << u"mnuContextuelAnnuler"_s << 0 << 0 << kFormula << u"x"_s << 1 << 1;
     QTest::newRow("Couper") << Typed << u"mnuContextuelCouper"_s << 0 << 4 << u"a, b, c)"_s
                             << u"Iif("_s << 1 << 0;
-    QTest::newRow("Couper, empty selection")
-        << Typed << u"mnuContextuelCouper"_s << 2 << 0 << kFormula << QString() << 1 << 0;
     QTest::newRow("Copier") << Typed << u"mnuContextuelCopier"_s << 7 << 1 << kFormula << u"b"_s
                             << 1 << 0;
     QTest::newRow("Coller") << Typed << u"mnuContextuelColler"_s << 3 << 9 << u"Iifx"_s << u"x"_s
@@ -1276,21 +1313,22 @@ void TestCommands::aideOpensDefaultTopic()
     const QString file = m_window->helpFile();
     QVERIFY2(file.endsWith(u"/Brelok.hlp"), qPrintable(file));
     QCOMPARE(file, QCoreApplication::applicationDirPath() + u"/Brelok.hlp");
-    QCOMPARE(m_services->helpRequests(), (QList<platform::testing::HelpRequest>{{file, 70}}));
+    QCOMPARE(m_services->helpRequests(),
+             (QList<platform::testing::HelpRequest>{{file, brelok::kHelpDefaultTopic}}));
     QVERIFY(!QWhatsThis::inWhatsThisMode());
 }
 
 void TestCommands::f1OpensDefaultTopic()
 {
     QTest::keyClick(pane(), Qt::Key_F1);
-    QCOMPARE(m_services->helpRequests(),
-             (QList<platform::testing::HelpRequest>{{m_window->helpFile(), 70}}));
+    QCOMPARE(m_services->helpRequests(), (QList<platform::testing::HelpRequest>{
+                                             {m_window->helpFile(), brelok::kHelpDefaultTopic}}));
 }
 
 void TestCommands::whatsThisShowsClickedTopic_data()
 {
-    QTest::addColumn<QString>("nodeName");
-    QTest::addColumn<int>("part"); // 0: the node's own surface
+    QTest::addColumn<QString>("nodeName"); // or the window's part: pane, toolbar, tree, status
+    QTest::addColumn<int>("part");         // 0: the node's own surface
     QTest::addColumn<int>("topic");
 
     QTest::newRow("value if true") << u"iifMaster"_s << 2 << 5;
@@ -1299,6 +1337,10 @@ void TestCommands::whatsThisShowsClickedTopic_data()
     QTest::newRow("node surface") << u"iifMaster"_s << 0 << 4;
     QTest::newRow("nested node's value") << u"iifMasterF"_s << 2 << 5;
     QTest::newRow("nested node surface") << u"iifMasterV"_s << 0 << 4;
+    QTest::newRow("text pane") << u"pane"_s << 0 << brelok::kHelpPane;
+    QTest::newRow("toolbar button") << u"toolbar"_s << 0 << brelok::kHelpToolbar;
+    QTest::newRow("empty tree area") << u"tree"_s << 0 << brelok::kHelpTreeArea;
+    QTest::newRow("status bar") << u"status"_s << 0 << brelok::kHelpOverview;
 }
 
 void TestCommands::whatsThisShowsClickedTopic()
@@ -1310,10 +1352,28 @@ void TestCommands::whatsThisShowsClickedTopic()
     paste(kNested);
     m_window->runCommand(u"Enregistrer"_s);
     CtlIif* target = node(nodeName);
-    QVERIFY(target);
-    QWidget* widget = part == 0 ? static_cast<QWidget*>(target) : target->partLabel(part);
-    const QPoint at = part == 0 ? platform::toPixels(QPoint(45, 1850)) : widget->rect().center();
+    QWidget* widget = nullptr;
+    QPoint at;
+    if (target) {
+        widget = part == 0 ? static_cast<QWidget*>(target) : target->partLabel(part);
+        at = part == 0 ? platform::toPixels(QPoint(45, 1850)) : widget->rect().center();
+    } else if (nodeName == u"pane") {
+        widget = pane()->viewport();
+        at = QPoint(5, 5);
+    } else if (nodeName == u"toolbar") {
+        widget = m_window->toolbar()->widgetForAction(button(u"Arrange"_s));
+        at = widget->rect().center();
+    } else if (nodeName == u"tree") {
+        widget = m_window->picIntern();
+        at = QPoint(3, 3);
+    } else {
+        widget =
+            m_window->findChild<QStatusBar*>(u"staIif"_s)->findChild<QLabel*>(u"staIifPanel5"_s);
+        at = widget->rect().center();
+    }
+    QVERIFY(widget);
     QCOMPARE(widget->childAt(at), nullptr);
+    const QString paneBefore = pane()->toPlainText();
 
     clickButton(kWhatsThisKey);
     QVERIFY(QWhatsThis::inWhatsThisMode());
@@ -1324,10 +1384,12 @@ void TestCommands::whatsThisShowsClickedTopic()
     QVERIFY(!QWhatsThis::inWhatsThisMode());
     QCOMPARE(m_services->helpRequests(),
              (QList<platform::testing::HelpRequest>{{m_window->helpFile(), topic}}));
-    // The click was the help's: no edit, no selection in the tree.
+    // The click was the help's: no edit, no selection in the tree, no command.
     QCOMPARE(m_window->meEtat(), brelok::EtatArbre);
-    QVERIFY(!target->Edition());
-    QVERIFY(!target->Selection());
+    QCOMPARE(pane()->toPlainText(), paneBefore);
+    QVERIFY(!m_window->miifMaster()->EditEnCours());
+    for (const QString& name : nodeNames())
+        QVERIFY(!node(name)->Selection());
     QCOMPARE(m_services->beeps(), 0);
     // Back to normal: the next click edits.
     CtlIif* master = m_window->miifMaster();
@@ -1345,8 +1407,8 @@ void TestCommands::whatsThisWithoutTopicShowsNothing()
     clickButton(kWhatsThisKey);
     QVERIFY(QWhatsThis::inWhatsThisMode());
 
-    // The pane has no topic: nothing is shown, and the click is not the pane's.
-    click(pane()->viewport(), QPoint(5, 5));
+    // The splitter has no topic: nothing is shown, and the click is not the splitter's.
+    click(m_window->lblRedim(), QPoint(5, 2));
 
     QVERIFY(!QWhatsThis::inWhatsThisMode());
     QVERIFY(m_services->helpRequests().isEmpty());
@@ -1463,13 +1525,13 @@ void TestCommands::surfaceClick()
         QVERIFY(!master->Edition());
         QCOMPARE(pane()->toPlainText(), kFormula);
         QCOMPARE(m_window->meEtat(), brelok::EtatArbre);
-        QVERIFY(!pane()->isEnabled());
+        QVERIFY(pane()->isLocked());
     } else {
         QVERIFY(master->Edition());
         QCOMPARE(m_window->panelText(5), morvane::editInProgressMessage());
         QCOMPARE(pane()->toPlainText(), text);
         QCOMPARE(m_window->meEtat(), brelok::EtatEdition);
-        QVERIFY(pane()->isEnabled());
+        QVERIFY(!pane()->isLocked());
     }
 }
 
@@ -1494,6 +1556,159 @@ void TestCommands::surfaceRightClickDoesNothing()
     QVERIFY(m_window->miifMaster()->Edition());
     QCOMPARE(m_window->panelText(5), u"autre chose"_s);
     QCOMPARE(m_window->meEtat(), brelok::EtatEdition);
+}
+
+// --- The formula out of the window -----------------------------------------------------------
+
+// While the tree is shown its text in the pane stays read-only, yet the user selects and copies
+// it with the keyboard, the mouse and the pane's menu as from any text.
+void TestCommands::treeTextCanBeCopied()
+{
+    const QString formula = u"Iif([A] > 0, \"Positif\", \"Négatif\") & \" (\" & [Unité] & \")\""_s;
+    paste(formula);
+    m_services->answer(MsgAnswer::Ok); // the text after the call is told about
+    QTest::keyClick(pane(), Qt::Key_Return);
+    QVERIFY(m_window->miifMaster());
+    QVERIFY(pane()->isLocked());
+    QCOMPARE(pane()->toPlainText(), formula);
+
+    // The keyboard: into the pane with the mouse, Ctrl+A, Ctrl+C, as in any text.
+    QGuiApplication::clipboard()->clear();
+    QTest::mouseClick(pane()->viewport(), Qt::LeftButton, {}, QPoint(4, 4));
+    QVERIFY(pane()->hasFocus());
+    QTest::keyClick(pane(), Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(pane()->selectionLength(), formula.size());
+    QTest::keyClick(pane(), Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), formula);
+    // Nothing typed there changes the tree's text, and Enter does not drop the tree.
+    QTest::keyClicks(pane(), u"zz"_s);
+    QTest::keyClick(pane(), Qt::Key_Delete);
+    QTest::keyClick(pane(), Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(pane(), Qt::Key_Return);
+    QCOMPARE(pane()->toPlainText(), formula);
+    QVERIFY(m_window->miifMaster());
+    QCOMPARE(m_window->meEtat(), brelok::EtatArbre);
+
+    // The mouse selects a piece; the pane's menu copies it.
+    pane()->setSelection(0, 0);
+    const QRect first = pane()->cursorRect(pane()->textCursor());
+    QTextCursor third = pane()->textCursor();
+    third.setPosition(3);
+    const QRect after = pane()->cursorRect(third);
+    QTest::mousePress(pane()->viewport(), Qt::LeftButton, {}, first.center());
+    QMouseEvent move(QEvent::MouseMove, after.center(),
+                     pane()->viewport()->mapToGlobal(after.center()), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(pane()->viewport(), &move);
+    QTest::mouseRelease(pane()->viewport(), Qt::LeftButton, {}, after.center());
+    QCOMPARE(pane()->textCursor().selectedText(), u"Iif"_s);
+    rightRelease(after.center());
+    chooseMenuItem(u"mnuContextuelCopier"_s);
+    QCOMPARE(m_services->clipboardText(), u"Iif"_s);
+    QCOMPARE(pane()->toPlainText(), formula);
+}
+
+void TestCommands::copierFormuleInEveryState_data()
+{
+    QTest::addColumn<Situation>("situation");
+    QTest::addColumn<QString>("clipboard"); // after "Copier la formule"; "<clip>" before it
+    QTest::addColumn<int>("beeps");
+
+    QTest::newRow("empty pane: nothing to copy") << Empty << u"<clip>"_s << 1;
+    QTest::newRow("typed text") << Typed << kFormula << 0;
+    QTest::newRow("tree") << NestedTree << kNested << 0;
+    // Whatever part is in the pane, the whole formula; a change not yet applied is not in it.
+    QTest::newRow("part in edit") << Editing << kFormula << 0;
+    QTest::newRow("part changed in edit") << EditChanged << kFormula << 0;
+    QTest::newRow("pane emptied during an edit") << TreeEmptied << kFormula << 0;
+}
+
+void TestCommands::copierFormuleInEveryState()
+{
+    QFETCH(Situation, situation);
+    QFETCH(QString, clipboard);
+    QFETCH(int, beeps);
+
+    m_services->setClipboardText(u"<clip>"_s);
+    ARRANGE(situation);
+    const QString pane = this->pane()->toPlainText();
+    QVERIFY(button(u"CopierFormule"_s)->isEnabled());
+
+    clickButton(u"CopierFormule"_s);
+
+    QCOMPARE(m_services->clipboardText(), clipboard);
+    QCOMPARE(m_services->beeps(), beeps);
+    QCOMPARE(this->pane()->toPlainText(), pane);
+    QCOMPARE(m_services->shown().size(), 0);
+}
+
+void TestCommands::statusAfterLeavingAnEdit_data()
+{
+    QTest::addColumn<QString>("how");
+    for (const QString& how :
+         {u"Escape in the pane"_s, u"Escape on the node"_s, u"Annuler button"_s,
+          u"Enter, text unchanged"_s, u"Enter, text changed"_s, u"click on the empty area"_s})
+        QTest::newRow(qPrintable(how)) << how;
+}
+
+// Once the edit is left, in whatever way, the status no longer says that one is under way.
+void TestCommands::statusAfterLeavingAnEdit()
+{
+    QFETCH(QString, how);
+    ARRANGE(Editing);
+    QCOMPARE(m_window->panelText(5), morvane::editInProgressMessage());
+    CtlIif* master = m_window->miifMaster();
+    if (how == u"Escape in the pane")
+        QTest::keyClick(pane(), Qt::Key_Escape);
+    else if (how == u"Escape on the node")
+        QTest::keyClick(master, Qt::Key_Escape);
+    else if (how == u"Annuler button")
+        clickButton(u"Annuler"_s);
+    else if (how == u"Enter, text unchanged")
+        QTest::keyClick(pane(), Qt::Key_Return);
+    else if (how == u"Enter, text changed")
+        QTest::keyClicks(pane(), u"a2\r"_s);
+    else
+        click(m_window->picIntern(), QPoint(3, 3));
+    QVERIFY(!master->EditEnCours());
+    QCOMPARE(m_window->meEtat(), brelok::EtatArbre);
+    QCOMPARE(m_window->panelText(5), u"Fonction : 1"_s);
+}
+
+// Text after the call, and after a nested call in a value, stays in the pane after the build
+// and after every change; the call whose arguments are refused keeps its text and the other
+// value its own.
+void TestCommands::textAfterTheCallStaysInThePane()
+{
+    const QString formula = u"Iif(a, Iif(b, c, d) & \" kg\", Iif(e)) & \" (\" & [Unité] & \")\""_s;
+    paste(formula);
+    for (int i = 0; i < 3; ++i) // two texts after calls, one refused call
+        m_services->answer(MsgAnswer::Ok);
+    QTest::keyClick(pane(), Qt::Key_Return);
+    QCOMPARE(pane()->toPlainText(), formula);
+    QCOMPARE(nodeNames(), (QStringList{u"iifMaster"_s, u"iifMasterV"_s}));
+    QCOMPARE(m_window->panelText(5), u"Fonctions : 2, Niveaux : 2"_s);
+    CtlIif* master = m_window->miifMaster();
+    QCOMPARE(master->TypeFaux(), morvane::ETpValErr);
+
+    // An edit of the nested call's condition.
+    click(node(u"iifMasterV"_s)->partLabel(1), QPoint(3, 3));
+    QTest::keyClicks(pane(), u"x\r"_s);
+    const QString edited = u"Iif(a, Iif(x, c, d) & \" kg\", Iif(e)) & \" (\" & [Unité] & \")\""_s;
+    QCOMPARE(pane()->toPlainText(), edited);
+
+    // The nested call cut away (a leaf: nothing asked): its text after the call goes with it.
+    QWidget* title = node(u"iifMasterV"_s)->titleLabel(1);
+    QTest::mouseClick(title, Qt::RightButton, {}, QPoint(3, 3));
+    QMenu* menu = node(u"iifMasterV"_s)->menu(u"mnuContextuelTitre"_s);
+    QVERIFY(menu->isVisible());
+    menu->close();
+    menu->findChild<QAction*>(u"mnuContextuelTitreCouper"_s)->trigger();
+    QCOMPARE(pane()->toPlainText(), u"Iif(a, Valeur si vrai, Iif(e)) & \" (\" & [Unité] & \")\""_s);
+    QCOMPARE(m_window->panelText(5), u"Fonction : 1"_s);
+    QCOMPARE(master->StringCopie(), u"Iif(x, c, d) & \" kg\""_s);
+    clickButton(u"CopierFormule"_s);
+    QCOMPARE(m_services->clipboardText(), pane()->toPlainText());
 }
 
 BRELOK_TEST_MAIN(TestCommands)

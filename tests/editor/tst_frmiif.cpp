@@ -14,9 +14,14 @@
 #include <QAction>
 #include <QLabel>
 #include <QMimeData>
+#include <QRandomGenerator>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QSpontaneKeyEvent>
+#include <QStyle>
 #include <QTest>
+#include <QWheelEvent>
 #include <memory>
 
 using namespace brelok;
@@ -96,6 +101,8 @@ private Q_SLOTS:
     void startup();
     void closeRequest_data();
     void closeRequest();
+    void storedPlacementOpensOnScreen_data();
+    void storedPlacementOpensOnScreen();
 
     void stateTable_data();
     void stateTable();
@@ -109,6 +116,8 @@ private Q_SLOTS:
     void layout_data();
     void layout();
     void scrollingMovesTheSurface();
+    void wheelScrollsTheTree_data();
+    void wheelScrollsTheTree();
     void everyNodeOfATallTreeCanBeReached();
     void splitterDrop_data();
     void splitterDrop();
@@ -264,14 +273,14 @@ void TestFrmIif::startup_data()
     QTest::newRow("first run") << Settings{} << QPoint(7, 7) << QSize(682, 444) << false << 975
                                << u"MS Sans Serif"_s << 8.0 << false << false << defaultPanels;
     QTest::newRow("stored values")
-        << Settings{u"Start/Left=1500"_s,       u"Start/Top=3000"_s,
-                    u"Start/Width=12000"_s,     u"Start/Height=9000"_s,
+        << Settings{u"Start/Left=1500"_s,       u"Start/Top=1200"_s,
+                    u"Start/Width=10500"_s,     u"Start/Height=6000"_s,
                     u"Start/EditHeight=1500"_s, u"Font/Name=Courier"_s,
                     u"Font/Size=10.5"_s,        u"Font/Bold=True"_s,
                     u"Font/Italic=True"_s,      u"Paramètres/Fonction=Si"_s,
                     u"Paramètres/SepArg=;"_s,   u"Paramètres/SautLigne=\\"_s,
                     u"Paramètres/Citation='"_s}
-        << QPoint(100, 200) << QSize(800, 600) << false << 1500 << u"Courier"_s << 10.5 << true
+        << QPoint(100, 80) << QSize(700, 400) << false << 1500 << u"Courier"_s << 10.5 << true
         << true
         << QStringList{u"Fonction = Si"_s, u"Séparateur = ;"_s, u"Saut de ligne = \\"_s,
                        u"Citation = '"_s, kHint};
@@ -332,9 +341,73 @@ void TestFrmIif::startup()
 
     QCOMPARE(m_form->meEtat(), EtatVide);
     QVERIFY(!master());
-    QVERIFY(pane()->isEnabled());
+    QVERIFY(pane()->isEnabled() && !pane()->isLocked());
     QVERIFY(pane()->toPlainText().isEmpty());
     QVERIFY(m_services->shown().isEmpty());
+}
+
+// Whatever numbers the settings hold for the placement, the window opens whole on the
+// screen, usable, with room for the tree, and closes writing its placement as before.
+void TestFrmIif::storedPlacementOpensOnScreen_data()
+{
+    QTest::addColumn<Settings>("settings");
+
+    const QStringList keys{u"Start/Left"_s,   u"Start/Top"_s,         u"Start/Width"_s,
+                           u"Start/Height"_s, u"Start/WindowState"_s, u"Start/EditHeight"_s};
+    const QStringList values{u"0"_s,           u"-1"_s,         u"-15000"_s,     u"1e9"_s,
+                             u"-1e9"_s,        u"2147483648"_s, u"4294967296"_s, u"-4294967297"_s,
+                             u"1e400"_s,       u"-1e400"_s,     u"inf"_s,        u"nan"_s,
+                             u"1.5e3"_s,       u"1E5"_s,        u"abc"_s,        QString(),
+                             u"12abc"_s,       u"0x10"_s,       u"1e-9"_s,       u"3"_s,
+                             u"99999999999"_s, u" 20000 "_s,    u"6660.7"_s,     u"-0"_s};
+    for (const QString& key : keys)
+        for (const QString& value : values)
+            QTest::addRow("%s=%s", qPrintable(key), qPrintable(value))
+                << Settings{key + u'=' + value};
+    // Every key at once, drawn from the same values.
+    QRandomGenerator rng(20261212);
+    for (int i = 0; i < 60; ++i) {
+        Settings all;
+        for (const QString& key : keys)
+            all << key + u'=' + values.at(int(rng.bounded(int(values.size()))));
+        QTest::addRow("all keys %d", i) << all;
+    }
+}
+
+void TestFrmIif::storedPlacementOpensOnScreen()
+{
+    QFETCH(Settings, settings);
+
+    open(settings);
+    const QRect available = m_form->screen()->availableGeometry();
+    const int titleBar = m_form->style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    const QRect normal = m_form->isMaximized() || m_form->isMinimized()
+                             ? m_form->normalGeometry()
+                             : QRect(m_form->pos(), m_form->size());
+    QVERIFY2(available.contains(normal.adjusted(0, 0, 0, titleBar)),
+             qPrintable(u"%1,%2 %3x%4"_s.arg(normal.x())
+                            .arg(normal.y())
+                            .arg(normal.width())
+                            .arg(normal.height())));
+    QVERIFY(normal.width() >= qMin(300, available.width() - 2));
+    QVERIFY(normal.height() >= qMin(200, available.height() - 2 - titleBar));
+    if (!m_form->isMaximized() && !m_form->isMinimized()) {
+        // The pane and a strip of the tree area both stand inside the window.
+        QVERIFY(twipsOf(pane()).height() >= 0);
+        QVERIFY(twipsOf(m_form->picContain()).height() > 0);
+        QVERIFY(m_form->picContain()->geometry().bottom() < m_form->height());
+    }
+
+    QVERIFY(m_form->close());
+    const QString state = stored(u"Start/WindowState"_s);
+    QVERIFY(state == u"0" || state == u"1" || state == u"2");
+    if (state == u"0") {
+        const QRect written(stored(u"Start/Left"_s).toInt(), stored(u"Start/Top"_s).toInt(),
+                            stored(u"Start/Width"_s).toInt(), stored(u"Start/Height"_s).toInt());
+        QCOMPARE(written, platform::toTwips(normal));
+    }
+    bool number = false;
+    QVERIFY(stored(u"Start/EditHeight"_s).toDouble(&number) >= 0 && number);
 }
 
 void TestFrmIif::closeRequest_data()
@@ -372,15 +445,15 @@ void TestFrmIif::closeRequest_data()
     QTest::newRow("tree, No: nothing written")
         << Settings{} << true << QStringList{u"no"_s} << false << false << nothingWritten;
     QTest::newRow("restored values written back")
-        << Settings{u"Start/Left=1500"_s,     u"Start/Top=3000"_s,        u"Start/Width=12000"_s,
-                    u"Start/Height=9000"_s,   u"Start/EditHeight=1500"_s, u"Font/Name=Courier"_s,
+        << Settings{u"Start/Left=1500"_s,     u"Start/Top=1200"_s,        u"Start/Width=10500"_s,
+                    u"Start/Height=6000"_s,   u"Start/EditHeight=1500"_s, u"Font/Name=Courier"_s,
                     u"Font/Size=10.123456"_s, u"Font/Bold=True"_s,        u"Font/Italic=False"_s}
         << false << QStringList{} << false << true
         << Settings{u"Start/WindowState=0"_s,
                     u"Start/Left=1500"_s,
-                    u"Start/Top=3000"_s,
-                    u"Start/Width=12000"_s,
-                    u"Start/Height=9000"_s,
+                    u"Start/Top=1200"_s,
+                    u"Start/Width=10500"_s,
+                    u"Start/Height=6000"_s,
                     u"Start/EditHeight=1500"_s,
                     u"Font/Name=Courier"_s,
                     u"Font/Size=10.1235"_s,
@@ -388,11 +461,11 @@ void TestFrmIif::closeRequest_data()
                     u"Font/Italic=False"_s,
                     u"Paramètres/Fonction=<absent>"_s};
     QTest::newRow("maximised keeps the last normal placement")
-        << Settings{u"Start/Left=1500"_s, u"Start/Top=3000"_s, u"Start/Width=12000"_s,
-                    u"Start/Height=9000"_s, u"Start/WindowState=2"_s}
+        << Settings{u"Start/Left=1500"_s, u"Start/Top=1200"_s, u"Start/Width=10500"_s,
+                    u"Start/Height=6000"_s, u"Start/WindowState=2"_s}
         << true << QStringList{u"yes"_s} << false << true
-        << Settings{u"Start/WindowState=2"_s,     u"Start/Left=1500"_s,   u"Start/Top=3000"_s,
-                    u"Start/Width=12000"_s,       u"Start/Height=9000"_s, u"Start/EditHeight=975"_s,
+        << Settings{u"Start/WindowState=2"_s,     u"Start/Left=1500"_s,   u"Start/Top=1200"_s,
+                    u"Start/Width=10500"_s,       u"Start/Height=6000"_s, u"Start/EditHeight=975"_s,
                     u"Font/Name=MS Sans Serif"_s, u"Font/Size=8"_s,       u"Font/Bold=False"_s,
                     u"Font/Italic=False"_s};
     QTest::newRow("refused writes do not stop the close")
@@ -441,7 +514,7 @@ void TestFrmIif::stateTable_data()
     QTest::addColumn<QStringList>("steps");
     QTest::addColumn<int>("state");
     QTest::addColumn<QString>("text");
-    QTest::addColumn<bool>("paneEnabled");
+    QTest::addColumn<bool>("paneEditable"); // else locked: greyed, read-only, still selectable
     QTest::addColumn<bool>("tree");
     QTest::addColumn<bool>("dirty");
     QTest::addColumn<bool>("wholeSelected");
@@ -482,7 +555,7 @@ void TestFrmIif::stateTable_data()
         << false << false << QStringList{kBoxNewOverText} << 0;
     QTest::newRow("1, Escape beeps") << typed + QStringList{u"escape"_s} << 1 << kFormula << true
                                      << false << false << false << none << 1;
-    // from 2 (the pane is locked: its commands come from the toolbar)
+    // from 2 (the pane is locked: read-only, its commands come from the toolbar)
     QTest::newRow("2, typing does nothing") << tree + QStringList{u"type:zz"_s} << 2 << kFormula
                                             << false << true << false << false << none << 0;
     QTest::newRow("2, Enregistrer drops the tree -> 1")
@@ -502,9 +575,12 @@ void TestFrmIif::stateTable_data()
     QTest::newRow("2, whole tree deleted -> 0")
         << tree + QStringList{u"yes"_s, u"deleteKey"_s} << 0 << QString() << true << false << false
         << false << QStringList{kBoxDeleteLast} << 0;
-    QTest::newRow("2, cut to empty -> 0")
-        << tree + QStringList{u"select:all"_s, u"command:Couper"_s} << 0 << QString() << false
+    QTest::newRow("2, Couper leaves the tree's text")
+        << tree + QStringList{u"select:all"_s, u"command:Couper"_s} << 2 << kFormula << false
         << true << false << false << none << 0;
+    QTest::newRow("2, Enter does nothing")
+        << tree + QStringList{u"select:all"_s, u"enter"_s} << 2 << kFormula << false << true
+        << false << true << none << 0;
     // from 3
     QTest::newRow("3, typing -> 3, dirty")
         << editing + QStringList{u"type:x > 1"_s} << 3 << u"x > 1"_s << true << true << true
@@ -539,7 +615,7 @@ void TestFrmIif::stateTable()
     QFETCH(QStringList, steps);
     QFETCH(int, state);
     QFETCH(QString, text);
-    QFETCH(bool, paneEnabled);
+    QFETCH(bool, paneEditable);
     QFETCH(bool, tree);
     QFETCH(bool, dirty);
     QFETCH(bool, wholeSelected);
@@ -552,7 +628,9 @@ void TestFrmIif::stateTable()
 
     QCOMPARE(int(m_form->meEtat()), state);
     QCOMPARE(pane()->toPlainText(), text);
-    QCOMPARE(pane()->isEnabled(), paneEnabled);
+    QVERIFY(pane()->isEnabled());
+    QCOMPARE(!pane()->isLocked(), paneEditable);
+    QCOMPARE(pane()->isReadOnly(), !paneEditable);
     QCOMPARE(master() != nullptr, tree);
     QCOMPARE(m_form->controls().find(u"iifMaster"_s) != nullptr, tree);
     if (master())
@@ -565,7 +643,8 @@ void TestFrmIif::stateTable()
     QCOMPARE(m_services->beeps(), beeps);
 }
 
-// "Coller" follows the clipboard; "Couper" and "Copier" follow the pane's selection.
+// "Coller" follows the clipboard; "Couper" and "Copier" follow the pane's selection, from
+// start-up on. Over the tree's locked text only "Copier" can be used.
 void TestFrmIif::buttons_data()
 {
     QTest::addColumn<QStringList>("steps");
@@ -574,23 +653,24 @@ void TestFrmIif::buttons_data()
     QTest::addColumn<bool>("copier");
 
     const QStringList empty{u"clip:"_s, u"activate"_s}; // Coller off to begin with
-    QTest::newRow("activated, empty clipboard") << empty << false << true << true;
+    QTest::newRow("activated, empty clipboard") << empty << false << false << false;
     QTest::newRow("activated, text on the clipboard")
-        << QStringList{u"clip:x"_s, u"activate"_s} << true << true << true;
+        << QStringList{u"clip:x"_s, u"activate"_s} << true << false << false;
     QTest::newRow("pane clicked") << empty + QStringList{u"clip:x"_s, u"click"_s} << true << false
                                   << false;
-    QTest::newRow("pane focused") << empty + QStringList{u"clip:x"_s, u"focus"_s} << true << true
-                                  << true;
+    QTest::newRow("pane focused") << empty + QStringList{u"clip:x"_s, u"focus"_s} << true << false
+                                  << false;
     QTest::newRow("pane focused, clipboard emptied")
-        << QStringList{u"clip:x"_s, u"activate"_s, u"clip:"_s, u"focus"_s} << false << true << true;
+        << QStringList{u"clip:x"_s, u"activate"_s, u"clip:"_s, u"focus"_s} << false << false
+        << false;
     QTest::newRow("text selected")
         << empty + QStringList{u"type:abc"_s, u"select:1,2"_s} << false << true << true;
     QTest::newRow("selection emptied")
         << empty + QStringList{u"type:abc"_s, u"select:1,2"_s, u"select:1,0"_s} << false << false
         << false;
-    // Before the first selection change both buttons keep their initial, enabled state.
+    // Nothing to copy: the clipboard keeps its text.
     QTest::newRow("Copier with an empty selection")
-        << empty + QStringList{u"command:Copier"_s} << true << true << true;
+        << QStringList{u"clip:x"_s, u"activate"_s, u"command:Copier"_s} << true << false << false;
     QTest::newRow("typed, nothing selected")
         << empty + QStringList{u"type:abc"_s} << false << false << false;
     QTest::newRow("Couper") << empty +
@@ -598,6 +678,9 @@ void TestFrmIif::buttons_data()
                             << true << false << false;
     QTest::newRow("tree built") << QStringList{u"clip:x"_s, u"type:Iif(a, b, c)"_s, u"enter"_s}
                                 << false << false << false;
+    QTest::newRow("tree's text selected")
+        << QStringList{u"clip:x"_s, u"type:Iif(a, b, c)"_s, u"enter"_s, u"click"_s, u"select:all"_s}
+        << false << false << true;
     QTest::newRow("text refused") << QStringList{u"clip:x"_s, u"type:Iif(a)"_s, u"ok"_s, u"enter"_s}
                                   << true << true << true;
     QTest::newRow("edit started") << QStringList{u"type:Iif(a, b, c)"_s, u"enter"_s, u"clip:x"_s,
@@ -607,7 +690,7 @@ void TestFrmIif::buttons_data()
                                                 u"edit:3"_s, u"textChanged:Iif(a, b, d)"_s}
                                  << false << false << false;
     QTest::newRow("Enregistrer on an empty pane")
-        << empty + QStringList{u"clip:x"_s, u"enter"_s} << true << true << true;
+        << empty + QStringList{u"clip:x"_s, u"enter"_s} << true << false << false;
     QTest::newRow("Enregistrer gives the tree's text back")
         << QStringList{u"type:Iif(a, b, c)"_s, u"enter"_s, u"clip:x"_s, u"command:Enregistrer"_s}
         << true << true << true;
@@ -634,14 +717,14 @@ void TestFrmIif::textChangedEqualToThePaneOnlyLocksIt()
     run(u"clip:x"_s);
     for (const QString& step : {u"type:Iif(a, b, c)"_s, u"enter"_s, u"edit:2"_s, u"select:0,0"_s})
         run(step);
-    QVERIFY(pane()->isEnabled());
+    QVERIFY(!pane()->isLocked());
     QVERIFY(enabled(u"Coller"_s));
     QSignalSpy writes(pane(), &QPlainTextEdit::textChanged);
 
     raise(u"TextChanged"_s, {u"b"_s});
     QCOMPARE(writes.count(), 0);
     QCOMPARE(pane()->toPlainText(), u"b"_s);
-    QVERIFY(!pane()->isEnabled());
+    QVERIFY(pane()->isLocked());
     QVERIFY(!enabled(u"Coller"_s));
     QCOMPARE(m_form->meEtat(), EtatArbre);
 
@@ -806,6 +889,60 @@ void TestFrmIif::scrollingMovesTheSurface()
     m_form->relayout(); // the layout leaves the surface where the bars put it
     QCOMPARE(twipsOf(m_form->picIntern()).topLeft(), QPoint(-600, 0));
     QCOMPARE(m_form->scrHIif()->value(), 600);
+}
+
+void TestFrmIif::wheelScrollsTheTree_data()
+{
+    QTest::addColumn<QString>("over"); // the empty tree area, or a node's part
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QPoint>("angle");
+    QTest::addColumn<QPoint>("moved"); // twips the bars move: horizontal, vertical
+
+    const int line = 3 * 300; // three lines of 20 pixels a notch
+    QTest::newRow("down over the tree area")
+        << u"area"_s << 0 << QPoint(0, -120) << QPoint(0, line);
+    QTest::newRow("down over a node") << u"node"_s << 0 << QPoint(0, -120) << QPoint(0, line);
+    QTest::newRow("two notches up") << u"node"_s << 0 << QPoint(0, 240) << QPoint(0, -2 * line);
+    QTest::newRow("Shift: sideways")
+        << u"area"_s << int(Qt::ShiftModifier) << QPoint(0, -120) << QPoint(line, 0);
+    QTest::newRow("sideways wheel") << u"node"_s << 0 << QPoint(-120, 0) << QPoint(line, 0);
+    QTest::newRow("Ctrl: not a scroll")
+        << u"area"_s << int(Qt::ControlModifier) << QPoint(0, -120) << QPoint(0, 0);
+}
+
+// The wheel scrolls the tree wherever the mouse is over it, a node included.
+void TestFrmIif::wheelScrollsTheTree()
+{
+    QFETCH(QString, over);
+    QFETCH(int, modifiers);
+    QFETCH(QPoint, angle);
+    QFETCH(QPoint, moved);
+
+    QString formula = u"x"_s;
+    for (int level = 0; level < 4; ++level)
+        formula = u"Iif(a, "_s + formula + u", "_s + formula + u")"_s;
+    open();
+    m_form->CreeArborescence(formula);
+    QVERIFY(master());
+    QVERIFY(m_form->scrHIif()->maximum() > 4000 && m_form->scrVIif()->maximum() > 4000);
+    m_form->scrHIif()->setValue(2000);
+    m_form->scrVIif()->setValue(3000);
+    QWidget* target = m_form->picIntern();
+    QPoint at(2, 2);
+    if (over == u"node") {
+        CtlIif* node = master()->extFaux()->extFaux();
+        target = node->partLabel(morvane::ESelectedPartCond);
+        at = target->rect().center();
+    }
+    // As the mouse turns it: sent to the widget under the mouse, free to climb to its parents.
+    QWheelEvent wheel(at, target->mapToGlobal(at), QPoint(), angle, Qt::NoButton,
+                      Qt::KeyboardModifiers(modifiers), Qt::NoScrollPhase, false);
+    QSpontaneKeyEvent::setSpontaneous(&wheel);
+    qApp->notify(target, &wheel); // as QTest delivers a mouse click: sendEvent() would unmark it
+
+    const QPoint values(m_form->scrHIif()->value(), m_form->scrVIif()->value());
+    QCOMPARE(values, QPoint(2000, 3000) + moved);
+    QCOMPARE(m_form->picIntern()->pos(), -platform::toPixels(values));
 }
 
 // Fourteen levels stand more than 32,767 twips deep; the deepest node can still be scrolled to.

@@ -5,12 +5,19 @@
 #include <platform/qt_services.h>
 #include <platform/testing/scripted_services.h>
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QDir>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPointer>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTextDocumentFragment>
+#include <QTimer>
 
 using namespace brelok;
 using namespace Qt::StringLiterals;
@@ -57,6 +64,9 @@ private Q_SLOTS:
     void unusableFileIsReported();
 
     void viewerOpensTheTopicAndFollowsLinks();
+    void defaultTopicIsTheOverview();
+    void helpFromAMessageBoxStaysUsable_data();
+    void helpFromAMessageBoxStaysUsable();
     void missingFileIsToldThroughServices();
 };
 
@@ -64,7 +74,8 @@ void TestHelp::shippedFileExplainsEveryTopic_data()
 {
     QTest::addColumn<int>("topic");
     // Every number the program, the node control and their messages ask for.
-    for (int topic : {4, 5, 7, 8, 9, 10, 11, 12, 20, 30, 40, 50, 70})
+    for (int topic : {kHelpOverview, kHelpPane, kHelpToolbar, 4, 5, kHelpTreeArea, 7, 8, 9, 10, 11,
+                      12, 20, 30, 40, 50, 70})
         QTest::addRow("%d", topic) << topic;
 }
 
@@ -226,6 +237,82 @@ void TestHelp::viewerOpensTheTopicAndFollowsLinks()
     desktop.showHelp(path, 20);
     QCOMPARE(owner.findChildren<HelpViewer*>().size(), 1);
     QCOMPARE(viewer->currentTopic(), 20);
+}
+
+// "Aide" and F1 open the default topic: the overview, the first of the file.
+void TestHelp::defaultTopicIsTheOverview()
+{
+    ScriptedServices services;
+    QWidget owner;
+    HelpViewer* viewer = showHelpTopic(services, &owner, kShippedHelp, kHelpDefaultTopic);
+    QVERIFY(viewer != nullptr);
+    QCOMPARE(viewer->currentTopic(), kHelpOverview);
+    QCOMPARE(viewer->windowTitle(), u"Aide de Brelok - Présentation de Brelok"_s);
+    QCOMPARE(HelpFile::load(kShippedHelp).topics().first().number, kHelpOverview);
+}
+
+void TestHelp::helpFromAMessageBoxStaysUsable_data()
+{
+    QTest::addColumn<bool>("closeHelpFirst");
+    QTest::newRow("help left open") << false;
+    QTest::newRow("help closed before the box") << true;
+}
+
+// A message box's Help button opens the help while the box waits: the help window can be
+// used meanwhile (here, a topic chosen in its list with a real click), and it stays with
+// the program once the box is closed.
+void TestHelp::helpFromAMessageBoxStaysUsable()
+{
+    QFETCH(bool, closeHelpFirst);
+    QTemporaryDir dir;
+    platform::QtServices desktop(dir.path());
+    QWidget owner;
+    owner.show();
+    installHelpHandler(desktop, &owner);
+
+    QPointer<HelpViewer> viewer;
+    bool usedWhileBoxOpen = false;
+    QTimer::singleShot(0, this, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        // Whatever fails below, the box closes and the test goes on to report it.
+        const auto closeBox = qScopeGuard([box] {
+            if (box->isVisible())
+                box->done(QMessageBox::Ok);
+        });
+        QTest::mouseClick(box->button(QMessageBox::Help), Qt::LeftButton);
+        viewer = box->findChild<HelpViewer*>();
+        QVERIFY(viewer && viewer->isVisible());
+        QCOMPARE(viewer->currentTopic(), 7);
+        QVERIFY(QApplication::activeModalWidget() == box); // the box still waits
+        auto* list = viewer->findChild<QListWidget*>();
+        const HelpFile help = HelpFile::load(kShippedHelp);
+        int row = 0;
+        while (help.topics().at(row).number != 20)
+            ++row;
+        list->scrollToItem(list->item(row));
+        const QPoint at =
+            list->viewport()->mapTo(viewer, list->visualItemRect(list->item(row)).center());
+        QTest::mouseClick(viewer->windowHandle(), Qt::LeftButton, {}, at);
+        QCOMPARE(viewer->currentTopic(), 20);
+        usedWhileBoxOpen = true;
+        if (closeHelpFirst)
+            viewer->close();
+        QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+    });
+    desktop.messageBox({u"Un message avec de l'aide."_s, platform::MsgButtons::Ok,
+                        platform::MsgIcon::Information, QString(), kShippedHelp, 7});
+
+    QVERIFY(usedWhileBoxOpen);
+    QVERIFY(viewer);
+    QCOMPARE(viewer->parentWidget(), &owner);
+    QCOMPARE(viewer->isVisible(), !closeHelpFirst);
+    QCOMPARE(owner.findChildren<HelpViewer*>().size(), 1);
+    // The next request finds the same window.
+    desktop.showHelp(kShippedHelp, 9);
+    QCOMPARE(owner.findChildren<HelpViewer*>().size(), 1);
+    QCOMPARE(viewer->currentTopic(), 9);
+    QVERIFY(viewer->isVisible());
 }
 
 void TestHelp::missingFileIsToldThroughServices()

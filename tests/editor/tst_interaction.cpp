@@ -179,7 +179,7 @@ void TestInteraction::editedPartGoesBackToTree()
     QCOMPARE(m_window->rtfMain()->toPlainText(), u"Iif(a && b, Iif(c, d, Iif(x, y)), f)");
     QCOMPARE(m_window->meEtat(), brelok::EtatArbre);
     QVERIFY(node(QStringLiteral("iifMasterVF")));
-    QVERIFY(!m_window->rtfMain()->isEnabled());
+    QVERIFY(m_window->rtfMain()->isLocked());
 }
 
 void TestInteraction::clickOnGreyedLabelBeeps()

@@ -25,6 +25,7 @@
 #include <platform/picture_box.h>
 #include <platform/testing/scripted_services.h>
 #include <platform/twips.h>
+#include <ui/baspublics.h>
 
 #include <QApplication>
 #include <QDropEvent>
@@ -567,6 +568,7 @@ public:
         m_error.clear();
         m_description.clear();
         m_expectedBoxes.clear();
+        m_countShown = true;
         m_boxesBefore = int(m_services.shown().size());
         if (!m_exposed)
             return QStringLiteral("the window was never shown");
@@ -603,6 +605,8 @@ private:
             ++g_stats.questions;
         if (answer == MsgAnswer::No)
             ++g_stats.declined;
+        if (answer == MsgAnswer::No)
+            m_countShown = false; // nothing changed: the status shows what it showed
         if (answer != MsgAnswer::Ok)
             m_description +=
                 answer == MsgAnswer::Yes ? QStringLiteral(" [Oui]") : QStringLiteral(" [Non]");
@@ -850,7 +854,7 @@ private:
         const QString text = formula(*m_tree, m_params);
         m_window->runCommand(QStringLiteral("Enregistrer"));
         treeGone(brelok::EtatSaisie, text);
-        return expect(!m_window->miifMaster() && pane()->isEnabled() &&
+        return expect(!m_window->miifMaster() && !pane()->isLocked() &&
                           m_window->meEtat() == brelok::EtatSaisie &&
                           pane()->toPlainText() == text && pane()->selectionLength() == text.size(),
                       QStringLiteral("\"Valider\" did not give the tree's text back to the pane"));
@@ -861,7 +865,7 @@ private:
     {
         if (!giveBackText())
             return false;
-        if (!expect(pane()->isEnabled(), QStringLiteral("the pane is disabled without a tree")))
+        if (!expect(!pane()->isLocked(), QStringLiteral("the pane is locked without a tree")))
             return false;
         if (pasted) {
             // Copied elsewhere; a click in the pane lets "Coller" see the clipboard.
@@ -1030,7 +1034,7 @@ private:
             leftClick(n->partLabel(p.part));
         }
         return expect(n->Edition() && n->SelectedPart() == p.part &&
-                          m_window->meEtat() == brelok::EtatEdition && pane()->isEnabled() &&
+                          m_window->meEtat() == brelok::EtatEdition && !pane()->isLocked() &&
                           pane()->toPlainText() == textOf(p),
                       QStringLiteral("the edit of %1 did not start as expected (pane %2)")
                           .arg(describe(p), quote(pane()->toPlainText())));
@@ -1189,6 +1193,7 @@ private:
     // A left click on a part that shows a nested call beeps and starts no edit.
     void clickNested(QRandomGenerator& rng)
     {
+        m_countShown = false;
         const PartRef p = any(valueParts(Holding::Nested), rng);
         m_description = QStringLiteral("click ") + describe(p);
         CtlIif* n = node(p.path);
@@ -1226,6 +1231,7 @@ private:
 
     void copy(QRandomGenerator& rng)
     {
+        m_countShown = false;
         const QString path = anyPath(rng);
         CtlIif* n = node(path);
         const Call& c = *at(m_tree.get(), path);
@@ -1383,6 +1389,7 @@ private:
 
     void arrange(QRandomGenerator& rng)
     {
+        m_countShown = false;
         if (rng.bounded(4) == 0) {
             m_description = QStringLiteral("click the empty tree area");
             leftClick(m_window->picIntern(), QPoint(2, 2));
@@ -1395,6 +1402,7 @@ private:
     // A node taken by its title and dropped on the tree area, or on the window.
     void drag(QRandomGenerator& rng)
     {
+        m_countShown = false;
         const QString path = anyPath(rng);
         CtlIif* n = node(path);
         QLabel* title = n->titleLabel(int(rng.bounded(2)));
@@ -1526,12 +1534,15 @@ private:
         const auto widgets = m_window->findChildren<CtlIif*>();
         if (!m_tree) {
             expect(!m_window->miifMaster(), QStringLiteral("a master is left without a tree"));
+            expect(m_window->panelText(5) == brelok::kStartupHint,
+                   QStringLiteral("without a tree the status shows %1")
+                       .arg(quote(m_window->panelText(5))));
             expect(nodeNames.isEmpty(),
                    QStringLiteral("nodes left without a tree: %1").arg(nodeNames.join(u' ')));
             expect(widgets.isEmpty(), QStringLiteral("%1 node widgets left").arg(widgets.size()));
             expect(m_window->meEtat() == m_etat,
                    QStringLiteral("state %1, expected %2").arg(m_window->meEtat()).arg(m_etat));
-            expect(pane()->isEnabled(), QStringLiteral("the pane is disabled without a tree"));
+            expect(!pane()->isLocked(), QStringLiteral("the pane is locked without a tree"));
             expect(pane()->toPlainText() == m_paneText,
                    QStringLiteral("the pane holds %1, expected %2")
                        .arg(quote(pane()->toPlainText()), quote(m_paneText)));
@@ -1548,11 +1559,11 @@ private:
         const QString text = formula(*m_tree, m_params);
         g_stats.largestTree = std::max(g_stats.largestTree, nodeCount());
         g_stats.deepestTree = std::max(g_stats.deepestTree, depthOf(*m_tree));
-        if (!expect(m_window->meEtat() == brelok::EtatArbre && !pane()->isEnabled(),
+        if (!expect(m_window->meEtat() == brelok::EtatArbre && pane()->isLocked(),
                     QStringLiteral("state %1 with a tree, the pane %2")
                         .arg(m_window->meEtat())
-                        .arg(pane()->isEnabled() ? QStringLiteral("enabled")
-                                                 : QStringLiteral("disabled"))))
+                        .arg(pane()->isLocked() ? QStringLiteral("locked")
+                                                : QStringLiteral("editable"))))
             return;
         if (!expect(pane()->toPlainText() == text,
                     QStringLiteral("the pane shows\n    %1\n  the model's formula is\n    %2")
@@ -1563,6 +1574,16 @@ private:
             return;
         const QString nodes = compareNodes(controls, *m_tree);
         if (!expect(nodes.isEmpty(), QStringLiteral("in the window, ") + nodes))
+            return;
+        // After every change the status counts the tree; a count it shows is never stale.
+        const QString count = nodeCount() == 1 ? QStringLiteral("Fonction : 1")
+                                               : QStringLiteral("Fonctions : %1, Niveaux : %2")
+                                                     .arg(nodeCount())
+                                                     .arg(depthOf(*m_tree));
+        const QString status = m_window->panelText(5);
+        if (!expect(status == count || (!m_countShown && !status.startsWith(u"Fonction")),
+                    QStringLiteral("the status shows %1 for a tree of %2")
+                        .arg(quote(status), quote(count))))
             return;
         if (!expect(master->ReconsTexte() == text,
                     QStringLiteral("ReconsTexte gives %1").arg(quote(master->ReconsTexte()))))
@@ -1710,6 +1731,7 @@ private:
     QString m_description;
     QStringList m_expectedBoxes;
     int m_boxesBefore = 0;
+    bool m_countShown = true; // the step changes the tree, or ends an edit: the status counts
 };
 
 QtMessageHandler g_previousHandler = nullptr;
