@@ -48,6 +48,19 @@ copy_master_text() {
     xdotool key Down Return
     sleep 0.5
 }
+# The formula as the user copies it out of the pane, even while the tree is shown.
+copy_pane_text() {
+    printf '' | xclip -selection clipboard
+    click "$pane_x $pane_y" 1
+    xdotool key ctrl+a ctrl+c
+    sleep 0.5
+}
+# expect_clipboard WHAT EXPECTED
+expect_clipboard() {
+    local got
+    got=$(clipboard)
+    [[ $got == "$2" ]] || fail "$1: expected [$2], got [$got]"
+}
 
 formula='Iif(a > 0, "oui", Iif(b = "x", 1, Iif(c, 2, 3)))'
 printf '%s' "$formula" | xclip -selection clipboard
@@ -58,8 +71,7 @@ xdotool key Return
 sleep 1
 
 copy_master_text
-got=$(clipboard)
-[[ $got == "$formula" ]] || fail "copied control text: expected [$formula], got [$got]"
+expect_clipboard "copied control text" "$formula"
 echo "ok: the tree gives back the formula"
 
 import -window "$wid" "$out/brelok-e2e.png"
@@ -71,9 +83,7 @@ xdotool type --delay 20 'x < 1'
 xdotool key Return
 sleep 0.8
 copy_master_text
-expected='Iif(x < 1, "oui", Iif(b = "x", 1, Iif(c, 2, 3)))'
-got=$(clipboard)
-[[ $got == "$expected" ]] || fail "after the edit: expected [$expected], got [$got]"
+expect_clipboard "after the edit" 'Iif(x < 1, "oui", Iif(b = "x", 1, Iif(c, 2, 3)))'
 echo "ok: the edited part comes back in the formula"
 
 # A formula with a refused nested call and text after the call: nothing of it is lost.
@@ -91,15 +101,8 @@ xdotool key Return # the refused call's box
 sleep 0.6
 xdotool key Return # the box about the text after the call
 sleep 0.8
-copy_pane_text() {
-    printf '' | xclip -selection clipboard
-    click "$pane_x $pane_y" 1
-    xdotool key ctrl+a ctrl+c
-    sleep 0.5
-}
 copy_pane_text
-got=$(clipboard)
-[[ $got == "$formula" ]] || fail "built with a refused call: expected [$formula], got [$got]"
+expect_clipboard "built with a refused call" "$formula"
 echo "ok: the refused call, the other value and the text after the call are kept"
 
 # Cut the nested call (a leaf: nothing asked) from its title menu, then copy the formula
@@ -109,9 +112,7 @@ click "$child_title" 3
 xdotool key Down Down Down Return
 sleep 0.8
 copy_pane_text
-expected='Iif([A] > 0, Valeur si vrai, Iif(c)) & " (" & [Unité] & ")"'
-got=$(clipboard)
-[[ $got == "$expected" ]] || fail "after the cut: expected [$expected], got [$got]"
+expect_clipboard "after the cut" 'Iif([A] > 0, Valeur si vrai, Iif(c)) & " (" & [Unité] & ")"'
 echo "ok: after a cut the pane still holds the text after the call, and it copies out"
 import -window "$wid" "$out/brelok-e2e-kept.png"
 
