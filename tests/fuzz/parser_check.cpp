@@ -94,6 +94,20 @@ bool onlyTrailingTextNotices(const QList<platform::MessageRequest>& boxes)
     return true;
 }
 
+// The boxes, each as describeBox() writes it; the box about two calls in a row ends
+// with the first call as read, spaces and all, which the rebuilt text writes its own
+// way: that box is compared up to there.
+QStringList noticesOf(const QList<platform::MessageRequest>& boxes)
+{
+    QStringList out = describeBoxes(boxes);
+    for (QString& box : out) {
+        const qsizetype cut = box.indexOf(u"en cours : \r\r");
+        if (cut >= 0)
+            box.truncate(cut);
+    }
+    return out;
+}
+
 bool roundTripApplies(Run& run, const Params& p, const QString& rebuilt)
 {
     if (!onlyTrailingTextNotices(run.fixture.services.shown()) || run.master->Erreur())
@@ -139,8 +153,8 @@ QString checkInput(const QByteArray& data)
             if (roundTripApplies(first, p, rebuilt)) {
                 Run second;
                 build(second, p, rebuilt, answers);
-                const auto shownFirst = describeBoxes(first.fixture.services.shown());
-                const auto shownSecond = describeBoxes(second.fixture.services.shown());
+                const auto shownFirst = noticesOf(first.fixture.services.shown());
+                const auto shownSecond = noticesOf(second.fixture.services.shown());
                 if (shownSecond != shownFirst)
                     problem = QStringLiteral("rebuilt text shows: ") + shownSecond.join(u" | ") +
                               QStringLiteral(" instead of: ") + shownFirst.join(u" | ");
