@@ -80,7 +80,7 @@ QString realisticFormula(int calls)
     return text;
 }
 
-const QString& formula(int which, int& calls)
+const QString& benchFormula(int which, int& calls)
 {
     static int counts[3] = {};
     static const QString texts[] = {deepFormula(counts[0]), wideFormula(counts[1]),
@@ -101,7 +101,7 @@ void settle()
 void Build(benchmark::State& state)
 {
     int calls = 0;
-    const QString& text = formula(int(state.range(0)), calls);
+    const QString& text = benchFormula(int(state.range(0)), calls);
     for (auto _ : state) {
         state.PauseTiming();
         auto f = std::make_unique<testing::NodeFixture>();

@@ -88,6 +88,7 @@ CtlIif::CtlIif(QWidget* parent) : QWidget(parent)
         auto* label = new PartLabel(this);
         label->setObjectName(QStringLiteral("lblIif%1").arg(i + 1));
         label->setCaption(designTexts[i]);
+        m_parts[size_t(i)] = designTexts[i];
         label->installEventFilter(this);
         m_partLabels[size_t(i)] = label;
     }
@@ -174,12 +175,15 @@ QLabel* CtlIif::titleLabel(int index) const
 
 QString CtlIif::Caption(qint32 part) const
 {
-    return partLabel(part)->decodedText();
+    partLabel(part); // an unknown part is the caller's error
+    return m_parts[size_t(part - 1)];
 }
 
+// The node keeps its parts; the label shows them.
 void CtlIif::setCaption(qint32 part, const QString& value)
 {
     partLabel(part)->setDecodedText(value);
+    m_parts[size_t(part - 1)] = value;
 }
 
 ETpVal CtlIif::TypePart(ESelectedPart selPart) const

@@ -8,8 +8,17 @@
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <optional>
 
 class QMenu;
+
+namespace formula {
+struct Call;
+struct Diagnosis;
+struct Reading;
+struct TextParams;
+struct Value;
+} // namespace formula
 
 namespace platform {
 enum class MsgIcon;
@@ -228,24 +237,15 @@ private:
     platform::LineSurface* drawingSurface() const;
     void drawConnector(PointAncr from, PointAncr to) const;
 
-    struct ParseErrors;
-    struct CallExtent
-    {
-        QString working; // the text the positions refer to
-        qsizetype open = 0;
-        qsizetype close = 0;
-        std::vector<qsizetype> separators;
-        bool declined = false; // the user stopped at the open quote
-    };
-    void parse(QString text, ParseErrors& errors);
-    [[gnu::noinline]] CallExtent analyseCall(const QString& text, ParseErrors& errors);
-    [[gnu::noinline]] void tell(const QString& text, platform::MsgIcon icon, int help);
-    [[gnu::noinline]] void reportTrailingText(const QString& rest, bool master);
-    void classifyValue(ESelectedPart part, const QString& value);
+    formula::TextParams textParams() const;
+    void tell(const formula::Diagnosis& diagnosis);
+    void refuse(const std::optional<formula::Diagnosis>& why);
+    void build(const formula::Reading& reading);
+    void fill(const formula::Call& call, const formula::Reading& reading);
+    CtlIif* showValue(ESelectedPart part, const formula::Value& value);
+    void markValueInError(ESelectedPart part, const QString& text);
     bool buildChild(ESelectedPart part, const QString& text);
-    void VerifSautLigne(QString& text);
-    void emptyRefusedTree();
-    void reportParseFailure(const std::exception& failure, const ParseErrors& errors);
+    void reportParseFailure(const std::exception& failure);
     CtlIif* nodeInEdit();
     void applyEdit(const QString& newText);
     bool refusesPartText(const QString& text);
@@ -303,6 +303,8 @@ private:
     QString m_texteAvant;
     QString m_texte;
     QString m_suite; // text after the call, kept as read: it is part of the value, not of a box
+    std::array<QString, 3>
+        m_parts; // condition, value if true, value if false: what the labels show
     QString m_chemin;
     QString m_containerId;
     QString m_nomFonction;

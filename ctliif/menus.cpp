@@ -185,7 +185,7 @@ void CtlIif::toggleValueIfFalse()
             MasterCtl()->Reline();
         }
         faux->setVisible(false);
-        faux->setCaption(QString());
+        setCaption(ESelectedPartFaux, QString());
     } else {
         faux->setVisible(true);
         setCaption(ESelectedPartFaux, QStringLiteral("Valeur si faux"));

@@ -4,6 +4,7 @@
 #include "ctliif/walk.h"
 
 #include <formula/grammar.h>
+#include <formula/textparams.h>
 #include <parenthesis/error.h>
 #include <platform/services.h>
 
@@ -47,15 +48,14 @@ void CtlIif::applyEdit(const QString& newText)
     }
     const ESelectedPart part = m_selectedPart;
     if (part >= ESelectedPartCond && part <= ESelectedPartFaux &&
-        withoutAmpersands(partLabel(part)->caption()) == withoutAmpersands(newText)) {
+        withoutAmpersands(Caption(part)) == withoutAmpersands(newText)) {
         raiseEvent(QStringLiteral("TextChanged"), {MasterCtl()->ReconsTexte()});
         if (MasterCtl()->DeselectAll())
             DefaultStatus();
         return;
     }
     // Only a text that begins with the call is one here, unlike in the parser.
-    const formula::CallMatch call = formula::findCall(newText, m_nomFonction);
-    const bool isCall = call.found() && formula::nonBlankBefore(newText, call.name) == 0;
+    const bool isCall = formula::startsWithCall(newText, m_nomFonction);
 
     if (part == ESelectedPartCond) {
         if (isCall) {
@@ -124,9 +124,9 @@ void CtlIif::applyEdit(const QString& newText)
 // refused and the user told why. True when refused.
 bool CtlIif::refusesPartText(const QString& text)
 {
-    const QString separator = m_sepArg.trimmed();
-    const QChar separatorChar = separator.size() == 1 ? separator.front() : QChar();
-    const QChar quote = m_citation.size() == 1 ? m_citation.front() : QChar();
+    const formula::TextParams params = textParams();
+    const QChar separatorChar = params.separatorChar();
+    const QChar quote = params.quoteChar();
     QString message;
     switch (formula::checkPart(text, separatorChar, quote)) {
     case formula::PartProblem::None:

@@ -1,6 +1,8 @@
-// Rebuilding the formula text from the tree.
+// Rebuilding the formula text from the tree, written by the formula library.
 #include "ctliif/ctliif.h"
 #include "ctliif/partlabel.h"
+
+#include <formula/call.h>
 
 namespace morvane {
 
@@ -22,28 +24,19 @@ QString CtlIif::ReconsTexte()
     return m_texte;
 }
 
-// Function name, "(", condition, separator, value if true, and the value if
-// false after another separator when the call has one, then the text that
-// followed the call when it was read. A child's part is its rebuilt text, which
-// its caption then shows.
+// The node's call written from its parts, a child's part being its rebuilt text, which
+// its caption then shows. The call has a value if false when a child holds it or its
+// text is not empty.
 void CtlIif::rebuildOwnText()
 {
-    QString text = m_nomFonction + u'(' + Caption(ESelectedPartCond) + m_sepArg;
-    if (m_extVrai) {
+    if (m_extVrai)
         setCaption(ESelectedPartVrai, m_extVrai->m_texte);
-        text += m_extVrai->m_texte;
-    } else {
-        text += Caption(ESelectedPartVrai);
-    }
-    if (m_extFaux) {
+    if (m_extFaux)
         setCaption(ESelectedPartFaux, m_extFaux->m_texte);
-        text += m_sepArg + m_extFaux->m_texte + u')';
-    } else if (!partLabel(ESelectedPartFaux)->caption().isEmpty()) {
-        text += m_sepArg + Caption(ESelectedPartFaux) + u')';
-    } else {
-        text += u')';
-    }
-    m_texte = text + m_suite;
+    const QString& faux = m_parts[ESelectedPartFaux - 1];
+    m_texte = formula::writeCall(
+        textParams(), m_parts[ESelectedPartCond - 1], m_parts[ESelectedPartVrai - 1],
+        faux.isEmpty() ? std::nullopt : std::optional<QStringView>(faux), m_suite);
 }
 
 } // namespace morvane

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringView>
+#include <optional>
 #include <vector>
 
 // The grammar of a formula, as plain text functions. Positions are 0-based
@@ -17,17 +18,51 @@ struct CallMatch
     bool found() const { return name >= 0; }
 };
 
-// The first call of `function` in `text`: the name in any letter case, as a whole
-// word (not preceded by a letter, a digit, "." or "_"), then optional blanks, then
-// "(". Quotes are not looked at. A blank or empty name is never found.
-CallMatch findCall(QStringView text, QStringView function);
+// The first call of `function` in `text[from, to)`: the name in any letter case, as a
+// whole word (not preceded, within the range, by a letter, a digit, "." or "_"), then
+// optional blanks, then "(". Quotes are not looked at. A blank or empty name is never
+// found.
+CallMatch findCall(QStringView text, QStringView function, qsizetype from, qsizetype to);
+inline CallMatch findCall(QStringView text, QStringView function)
+{
+    return findCall(text, function, 0, text.size());
+}
 
-// How many characters other than blanks stand before `index`.
-qsizetype nonBlankBefore(QStringView text, qsizetype index);
+// How many characters other than blanks stand in `text[from, index)`.
+qsizetype nonBlankBefore(QStringView text, qsizetype from, qsizetype index);
+inline qsizetype nonBlankBefore(QStringView text, qsizetype index)
+{
+    return nonBlankBefore(text, 0, index);
+}
+
+// Whether the text is a call of the function from its first character that is not blank
+// on: what an edited part must look like to become a nested call.
+bool startsWithCall(QStringView text, QStringView function);
+
+// A text with, for each of its characters, the index where it stood in the text first
+// given: the spans of a formula's parts point into what the user typed.
+struct MappedText
+{
+    QString text;
+    std::vector<qsizetype> origin;
+    static MappedText of(const QString& given);
+};
+
+// Every occurrence of `marker` taken out (exact, letter case included).
+MappedText withoutMarker(const MappedText& text, QStringView marker);
+
+// The character that ends every line of the text, when the user may have meant it as a
+// line-continuation marker: the same character, not a space, before each of at least two
+// carriage returns. Line breaks before the text's first word end no line and are not
+// looked at.
+std::optional<QChar> lineEndCharacter(QStringView text);
+// The character taken out where it stands just before a carriage return.
+MappedText withoutLineEnds(const MappedText& text, QChar character);
 
 // The text a formula is read from: line breaks taken out, and the whole trimmed.
 // A line break between two characters that are not blank reads as one space, so
 // that the words on either side stay apart; next to a blank it is just removed.
+MappedText workingText(const MappedText& text);
 QString workingText(QStringView text);
 
 // Positions of the separator characters at the top level of `text[from, to)`:

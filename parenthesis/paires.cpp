@@ -64,6 +64,15 @@ std::shared_ptr<Paire> Paires::itemAt(qint32 i) const
     return object;
 }
 
+std::vector<Paires::Positions> Paires::positions() const
+{
+    std::vector<Positions> out;
+    out.reserve(m_records.size());
+    for (const Record& r : m_records)
+        out.push_back({r.openPos, r.closePos});
+    return out;
+}
+
 void Paires::Vider()
 {
     m_objects.clear();

@@ -42,6 +42,15 @@ public:
     const_iterator begin() const { return {this, 0}; }
     const_iterator end() const { return {this, Count()}; }
 
+    // The opening and closing positions (1-based) of every pair, in the collection's
+    // order, without making an object of each: for a reader that needs them all.
+    struct Positions
+    {
+        qint16 opening;
+        qint16 closing;
+    };
+    std::vector<Positions> positions() const;
+
 private:
     friend class Parentheses;
     friend class Parenthexte;

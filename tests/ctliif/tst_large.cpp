@@ -58,7 +58,7 @@ QString wideFormula(int length, int& calls)
     return text.insert(5, QString(length - int(text.size()), u'z'));
 }
 
-QString formula(const QByteArray& shape, int length, int& calls)
+QString textOfLength(const QByteArray& shape, int length, int& calls)
 {
     return shape == "deep" ? deepFormula(length, calls) : wideFormula(length, calls);
 }
@@ -107,7 +107,7 @@ void TestLarge::longestFormula()
     QFETCH(QByteArray, shape);
     QFETCH(int, levels);
     int calls = 0;
-    const QString text = formula(shape, kLongest, calls);
+    const QString text = textOfLength(shape, kLongest, calls);
     QCOMPARE(text.size(), kLongest);
     QCOMPARE(calls, 3640);
 
@@ -166,7 +166,7 @@ void TestLarge::oneCharacterTooLong()
 {
     QFETCH(QByteArray, shape);
     int calls = 0;
-    const QString text = formula(shape, kLongest + 1, calls);
+    const QString text = textOfLength(shape, kLongest + 1, calls);
     QCOMPARE(text.size(), kLongest + 1);
 
     NodeFixture f;

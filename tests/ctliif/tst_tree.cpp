@@ -339,7 +339,7 @@ void TestTree::reconsTexte()
     CtlIif* m = f.createMaster();
     m->setCaption(1, QStringLiteral("a & b"));
     m->setCaption(2, QStringLiteral("x"));
-    m->partLabel(3)->setCaption(QString());
+    m->setCaption(3, QString());
     QCOMPARE(m->ReconsTexte(), u"Iif(a & b, x)");
     QCOMPARE(m->Texte(), u"Iif(a & b, x)");
 

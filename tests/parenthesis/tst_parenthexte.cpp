@@ -99,6 +99,11 @@ void TestParenthexte::analysesText()
     QCOMPARE(::isolated(*analysis.Parentheses()), isolated);
     QCOMPARE(analysis.Parentheses()->ParErr(), !isolated.isEmpty());
     QTEST(analysis.CitationErr(), "citationErr");
+    // The positions of every pair at once say the same as the pairs' keys.
+    QStringList positions;
+    for (const auto& pair : analysis.Paires()->positions())
+        positions << QString::number(pair.opening) + u'-' + QString::number(pair.closing);
+    QCOMPARE(positions.join(u' '), pairs);
 
     // The index of each parenthesis is its NumAbs, and its key finds it too.
     qint16 k = 0;

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "formula/call.h"
+#include "formula/diagnosis.h"
+#include "formula/textparams.h"
+
+#include <QString>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace formula {
+
+// Who reads a text: the master of a tree, which gives the parameters their defaults and
+// takes the line-continuation marker out (or asks about the line ends), or a node below
+// it, which reads a value as it is given.
+enum class Role { Master, Nested };
+
+// A formula read: its calls, or why there are none, with everything reading told and
+// asked on the way.
+struct Reading
+{
+    TextParams params;             // as read with: a master's defaults applied
+    QString working;               // the text the calls were read from
+    std::vector<qsizetype> origin; // for each character of `working`, its index in the text given
+    std::vector<Diagnosis> questions; // asked, in order
+    std::unique_ptr<Call> call;       // none when the text gives no tree
+    std::optional<Diagnosis> refusal; // why there is none; none when the user declined
+
+    // The text of a value as read, a nested call's included.
+    QStringView textAsRead(const Value& value) const;
+    // Every box reading shows, in the order the window shows them: the questions, then the
+    // refusal, or what is told of each call (its values, its nested calls in visiting
+    // order, the text after it).
+    std::vector<Diagnosis> diagnoses() const;
+};
+
+// Reads the call a text holds, with every nested call. Positions are 16-bit: a working
+// text longer than 32,767 characters is refused. Questions are put to `questions` as
+// they come; the rest of the reading never stops half-way.
+Reading read(const QString& text, const TextParams& params, Questions& questions,
+             Role role = Role::Master);
+
+} // namespace formula
