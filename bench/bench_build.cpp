@@ -4,7 +4,6 @@
 
 #include "../tests/ctliif/fixture.h"
 
-#include <platform/large_stack.h>
 
 #include <QApplication>
 #include <QLabel>
@@ -196,7 +195,6 @@ BENCHMARK(ModifTexteLeaf)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
 int main(int argc, char** argv)
 {
-    platform::ensureLargeStack(argc, argv);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     app.setAttribute(Qt::AA_Use96Dpi, true);

@@ -77,8 +77,7 @@ std::vector<std::string> childEnvironment(const fs::path& scratch, const std::st
                                             "XDG_DATA_HOME",
                                             "XDG_RUNTIME_DIR",
                                             "BRELOK_EXIT_WHEN_READY",
-                                            "BRELOK_BENCH_FORMULA_FILE",
-                                            "BRELOK_STACK_RAISED"};
+                                            "BRELOK_BENCH_FORMULA_FILE"};
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
         const std::string entry = *e;

@@ -3,7 +3,6 @@
 
 #include "../tests/ctliif/fixture.h"
 
-#include <platform/large_stack.h>
 
 #include <QApplication>
 
@@ -120,7 +119,6 @@ BENCHMARK(RelayFromMaster)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    platform::ensureLargeStack(argc, argv);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     TargetTable table;

@@ -2,7 +2,6 @@
 #include "textpane.h"
 #include "ui/helpviewer.h"
 
-#include <platform/large_stack.h>
 #include <platform/qt_services.h>
 
 #include <QApplication>
@@ -13,11 +12,6 @@
 
 int main(int argc, char* argv[])
 {
-    // An optimised build parses the deepest formula in well under the usual 8 MB of
-    // stack; unoptimised and sanitized builds use several times more per nesting level.
-#if !defined(NDEBUG) || defined(__SANITIZE_ADDRESS__)
-    platform::ensureLargeStack(argc, argv);
-#endif
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Brelok"));
     QApplication::setOrganizationName(QStringLiteral("Brelok"));

@@ -2,11 +2,14 @@
 
 #include <ctliif/ctliif.h>
 #include <ctliif/partlabel.h>
+#include <formula/call.h>
+#include <formula/grammar.h>
 #include <platform/control_collection.h>
 #include <platform/form.h>
 #include <platform/picture_box.h>
 #include <platform/testing/scripted_services.h>
 
+#include <QHash>
 #include <QStringList>
 #include <memory>
 
@@ -24,6 +27,7 @@ public:
     {
         node->raiseEvent(name, args);
     }
+    static QString suite(const CtlIif* node) { return node->m_suite; }
     static void setEdition(CtlIif* node, ESelectedPart part, const QString& before)
     {
         node->m_selectedPart = part;
@@ -181,6 +185,49 @@ inline QStringList describeBoxes(const QList<platform::MessageRequest>& boxes)
     for (const auto& box : boxes)
         lines << describeBox(box);
     return lines;
+}
+
+// The formula a subtree of nodes shows, as a value of the formula library: what a part
+// holds and of what kind, as the node shows it.
+inline formula::Call callOfTree(morvane::CtlIif* root)
+{
+    const auto valueOf = [](morvane::CtlIif* node, qint32 part) {
+        const morvane::ETpVal type = node->TypePart(morvane::ESelectedPart(part));
+        formula::Value value = formula::Value::ofText(node->Caption(part));
+        if (type == morvane::ETpValIif) {
+            value.kind = formula::Value::Kind::Call;
+            value.text.clear();
+        } else if (type == morvane::ETpValErr) {
+            // In error: a call the reading refused, or a call after other text.
+            value.kind = formula::startsWithCall(value.text, node->NomFonction())
+                             ? formula::Value::Kind::RefusedCall
+                             : formula::Value::Kind::CallAfterText;
+        } else if (node->Citation().size() == 1 && value.text.startsWith(node->Citation())) {
+            const formula::CallMatch call = formula::findCall(value.text, node->NomFonction());
+            if (call.found() && formula::nonBlankBefore(value.text, call.name) == 1)
+                value.kind = formula::Value::Kind::QuotedCall;
+        }
+        return value;
+    };
+    // Built from the deepest nodes up, so that each call takes its nested calls whole.
+    const QList<morvane::CtlIif*> nodes = subtree(root);
+    QHash<morvane::CtlIif*, formula::Call> built;
+    for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
+        morvane::CtlIif* node = *it;
+        formula::Call call;
+        call.condition = node->Caption(morvane::ESelectedPartCond);
+        call.ifTrue = valueOf(node, morvane::ESelectedPartVrai);
+        if (node->extVrai())
+            call.ifTrue.call = std::make_unique<formula::Call>(built.take(node->extVrai()));
+        if (node->partLabel(morvane::ESelectedPartFaux)->isVisibleTo(node)) {
+            call.ifFalse = valueOf(node, morvane::ESelectedPartFaux);
+            if (node->extFaux())
+                call.ifFalse->call = std::make_unique<formula::Call>(built.take(node->extFaux()));
+        }
+        call.trailing = morvane::CtlIifTestAccess::suite(node);
+        built.insert(node, std::move(call));
+    }
+    return built.take(root);
 }
 
 } // namespace testing

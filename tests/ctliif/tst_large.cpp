@@ -6,7 +6,6 @@
 #include <platform/testing/test_main.h>
 
 #include <QSet>
-#include <sys/resource.h>
 
 using namespace morvane;
 using namespace testing;
@@ -77,22 +76,11 @@ class TestLarge : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void stackWasRaised();
     void longestFormula_data();
     void longestFormula();
     void oneCharacterTooLong_data();
     void oneCharacterTooLong();
 };
-
-// The parse goes one call deeper per nested call; the test program runs with
-// the large stack the editor gets.
-void TestLarge::stackWasRaised()
-{
-    rlimit limit{};
-    QCOMPARE(getrlimit(RLIMIT_STACK, &limit), 0);
-    QVERIFY2(limit.rlim_cur == RLIM_INFINITY || limit.rlim_cur >= (512ull << 20),
-             qPrintable(QString::number(limit.rlim_cur)));
-}
 
 void TestLarge::longestFormula_data()
 {

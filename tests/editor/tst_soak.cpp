@@ -21,7 +21,6 @@
 #include <platform/control_collection.h>
 #include <platform/control_drag.h>
 #include <platform/form.h>
-#include <platform/large_stack.h>
 #include <platform/picture_box.h>
 #include <platform/testing/scripted_services.h>
 #include <platform/twips.h>
@@ -1935,7 +1934,6 @@ void TestSoak::randomUse()
 // comes from the first argument or BRELOK_SOAK_STEPS.
 int main(int argc, char* argv[])
 {
-    platform::ensureLargeStack(argc, argv);
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

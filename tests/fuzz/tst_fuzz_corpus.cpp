@@ -1,5 +1,6 @@
-// Replays the fuzzing corpus through the same checks as the fuzz target.
-#include "parser_check.h"
+// Replays the fuzzing corpus through the same checks as the two fuzz targets.
+#include "formula_check.h"
+#include "tree_check.h"
 
 #include <platform/testing/test_main.h>
 
@@ -30,8 +31,11 @@ void TestFuzzCorpus::replay()
     QFETCH(QString, path);
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
-    const QString problem = fuzzing::checkInput(file.readAll());
-    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    const QByteArray input = file.readAll();
+    const QString read = fuzzing::checkFormula(input);
+    QVERIFY2(read.isEmpty(), qPrintable(read));
+    const QString built = fuzzing::checkInput(input);
+    QVERIFY2(built.isEmpty(), qPrintable(built));
 }
 
 BRELOK_TEST_MAIN(TestFuzzCorpus)

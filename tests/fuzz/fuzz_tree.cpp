@@ -1,7 +1,7 @@
-// libFuzzer entry: arbitrary text and parameters into a master.
-#include "parser_check.h"
+// libFuzzer entry: arbitrary text and parameters into a tree of boxes, checked against
+// what the formula library reads.
+#include "tree_check.h"
 
-#include <platform/large_stack.h>
 
 #include <QApplication>
 #include <cstdio>
@@ -9,11 +9,9 @@
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-    // One nested call is one level of the parse: inputs nest deeply.
-    platform::ensureLargeStack(*argc, *argv);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     static int qtArgc = 1;
-    static char name[] = "fuzz_parser";
+    static char name[] = "fuzz_tree";
     static char* qtArgv[] = {name, nullptr};
     static QApplication app(qtArgc, qtArgv);
     return 0;

@@ -1,6 +1,10 @@
-#include "parser_check.h"
+#include "tree_check.h"
+
+#include "fuzz_input.h"
 
 #include "../ctliif/fixture.h"
+
+#include <formula/reader.h>
 
 #include <QCoreApplication>
 
@@ -10,22 +14,6 @@ using namespace testing;
 namespace fuzzing {
 
 namespace {
-const char* const kFunctions[] = {"Iif", "iIF", "Si", "", " Iif ", "F", "Wenn", "I f"};
-const char* const kSeparators[] = {", ", ",", " ; ", ";", "", " ", "|", ";;", " , ", "(", "\""};
-const char* const kMarkers[] = {" _", "", "_", "\r\n", " ", "&"};
-const char* const kQuotes[] = {"\"", "'", "", "(", ",", "ab", "&", "#"};
-
-template <size_t N> QString choose(const char* const (&options)[N], const QByteArray& data, int at)
-{
-    const auto byte = at < data.size() ? quint8(data[at]) : 0;
-    return QString::fromUtf8(options[byte % N]);
-}
-
-struct Params
-{
-    QString function, separator, marker, quote;
-};
-
 struct Run
 {
     NodeFixture fixture;
@@ -33,20 +21,68 @@ struct Run
 };
 
 // Builds a master from `text`; questions are answered from `answers`, one bit each.
-void build(Run& run, const Params& p, const QString& text, quint16 answers)
+void build(Run& run, const formula::TextParams& p, const QString& text, const Input& input)
 {
     int asked = 0;
     run.fixture.services.setWhileBoxOpen([&run, &asked,
-                                          answers](const platform::MessageRequest& box) {
+                                          &input](const platform::MessageRequest& box) {
         if (box.buttons == platform::MsgButtons::Ok)
             run.fixture.services.answer(platform::MsgAnswer::Ok);
         else
-            run.fixture.services.answer((answers >> (asked++ % 16)) & 1 ? platform::MsgAnswer::Yes
-                                                                        : platform::MsgAnswer::No);
+            run.fixture.services.answer(input.yes(asked++) ? platform::MsgAnswer::Yes
+                                                           : platform::MsgAnswer::No);
     });
     run.master = run.fixture.createMaster();
-    run.master->LetParams(p.function, p.separator, p.marker, p.quote);
+    run.master->LetParams(p.function, p.separator, p.continuation, p.quote);
     run.master->setTexte(text);
+}
+
+// The library's reading of the same input, with the same answers.
+class BitAnswers : public formula::Questions
+{
+public:
+    explicit BitAnswers(const Input& input) : m_input(input) {}
+    bool yes(const formula::Diagnosis&) override { return m_input.yes(m_asked++); }
+
+private:
+    const Input& m_input;
+    int m_asked = 0;
+};
+
+platform::MessageRequest boxOf(const formula::Diagnosis& d)
+{
+    const platform::MsgIcon icon = d.icon == formula::Diagnosis::Icon::Question
+                                       ? platform::MsgIcon::Question
+                                   : d.icon == formula::Diagnosis::Icon::Exclamation
+                                       ? platform::MsgIcon::Exclamation
+                                       : platform::MsgIcon::Information;
+    platform::MessageRequest box;
+    box.text = d.text;
+    box.icon = icon;
+    box.helpContext = d.help;
+    return box;
+}
+
+// The tree of boxes shows what the library reads: the same calls and parts, and the
+// same boxes in the same order.
+QString compareWithLibrary(Run& run, const Input& input)
+{
+    BitAnswers answers(input);
+    const formula::Reading reading = formula::read(input.text, input.params, answers);
+    QStringList expected;
+    for (const formula::Diagnosis& d : reading.diagnoses())
+        expected << describeBox(boxOf(d));
+    const QStringList shown = describeBoxes(run.fixture.services.shown());
+    if (shown != expected)
+        return QStringLiteral("the tree shows the boxes\n  %1\nthe library reads\n  %2")
+            .arg(shown.join(u"\n  "), expected.join(u"\n  "));
+    if (bool(reading.call) == run.master->Erreur())
+        return reading.call ? QStringLiteral("the library reads a call") : QStringLiteral("the library reads no call");
+    if (reading.call && !formula::sameFormula(callOfTree(run.master), *reading.call))
+        return QStringLiteral("the tree shows\n  %1\nthe library reads\n  %2")
+            .arg(formula::outline(callOfTree(run.master)).join(u"\n  "),
+                 formula::outline(*reading.call).join(u"\n  "));
+    return {};
 }
 
 QString checkOutcome(Run& run)
@@ -108,13 +144,13 @@ QStringList noticesOf(const QList<platform::MessageRequest>& boxes)
     return out;
 }
 
-bool roundTripApplies(Run& run, const Params& p, const QString& rebuilt)
+bool roundTripApplies(Run& run, const formula::TextParams& p, const QString& rebuilt)
 {
     if (!onlyTrailingTextNotices(run.fixture.services.shown()) || run.master->Erreur())
         return false;
     if (run.master->SepArg().trimmed().size() != 1)
         return false;
-    if (!p.marker.isEmpty() && rebuilt.contains(p.marker))
+    if (!p.continuation.isEmpty() && rebuilt.contains(p.continuation))
         return false;
     for (CtlIif* node : subtree(run.master)) {
         if (node->TypeVrai() == ETpValErr || node->TypeFaux() == ETpValErr)
@@ -137,22 +173,21 @@ QStringList shape(CtlIif* master)
 
 QString checkInput(const QByteArray& data)
 {
-    const Params p{choose(kFunctions, data, 0), choose(kSeparators, data, 1),
-                   choose(kMarkers, data, 2), choose(kQuotes, data, 3)};
-    const quint16 answers = quint16((data.size() > 4 ? quint8(data[4]) : 0) |
-                                    (data.size() > 5 ? quint8(data[5]) << 8 : 0));
-    const QString text = QString::fromUtf8(data.mid(6));
+    const Input input = Input::decode(data);
+    const formula::TextParams& p = input.params;
 
     QString problem;
     {
         Run first;
-        build(first, p, text, answers);
+        build(first, p, input.text, input);
         problem = checkOutcome(first);
+        if (problem.isEmpty())
+            problem = compareWithLibrary(first, input);
         if (problem.isEmpty() && !first.master->Erreur()) {
             const QString rebuilt = first.master->ReconsTexte();
             if (roundTripApplies(first, p, rebuilt)) {
                 Run second;
-                build(second, p, rebuilt, answers);
+                build(second, p, rebuilt, input);
                 const auto shownFirst = noticesOf(first.fixture.services.shown());
                 const auto shownSecond = noticesOf(second.fixture.services.shown());
                 if (shownSecond != shownFirst)

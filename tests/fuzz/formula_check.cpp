@@ -1,0 +1,118 @@
+#include "formula_check.h"
+
+#include "fuzz_input.h"
+
+#include <formula/reader.h>
+
+#include <vector>
+
+namespace fuzzing {
+
+namespace {
+// Answers questions from the input's bits, in order.
+class BitAnswers : public formula::Questions
+{
+public:
+    explicit BitAnswers(const Input& input) : m_input(input) {}
+    bool yes(const formula::Diagnosis&) override { return m_input.yes(m_asked++); }
+
+private:
+    const Input& m_input;
+    int m_asked = 0;
+};
+
+bool inside(formula::Span span, qsizetype size)
+{
+    return span.start >= 0 && span.start <= span.end && span.end <= size;
+}
+
+QString checkSpans(const formula::Reading& reading, qsizetype size)
+{
+    std::vector<const formula::Call*> pending;
+    if (reading.call)
+        pending.push_back(reading.call.get());
+    while (!pending.empty()) {
+        const formula::Call& c = *pending.back();
+        pending.pop_back();
+        for (const formula::Span span : {c.span, c.conditionSpan, c.trailingSpan, c.ifTrue.span})
+            if (!inside(span, size))
+                return QStringLiteral("a span lies outside the text");
+        if (c.ifFalse && !inside(c.ifFalse->span, size))
+            return QStringLiteral("a span lies outside the text");
+        if (c.ifTrue.call)
+            pending.push_back(c.ifTrue.call.get());
+        if (c.ifFalse && c.ifFalse->call)
+            pending.push_back(c.ifFalse->call.get());
+    }
+    for (const formula::Diagnosis& d : reading.diagnoses())
+        if (!inside(d.span, size))
+            return QStringLiteral("a box points outside the text");
+    return {};
+}
+
+// Text after a call is told about and kept; nothing else is told of a formula that
+// reads back the same.
+bool onlyTrailingNotices(const std::vector<formula::Diagnosis>& boxes)
+{
+    for (const formula::Diagnosis& d : boxes)
+        if (d.kind != formula::Diagnosis::Kind::TrailingText &&
+            d.kind != formula::Diagnosis::Kind::TwoCalls)
+            return false;
+    return true;
+}
+
+bool anyInError(const formula::Call& root)
+{
+    std::vector<const formula::Call*> pending{&root};
+    while (!pending.empty()) {
+        const formula::Call& c = *pending.back();
+        pending.pop_back();
+        if (c.ifTrue.kind != formula::Value::Kind::Text &&
+            c.ifTrue.kind != formula::Value::Kind::Call)
+            return true;
+        if (c.ifFalse && c.ifFalse->kind != formula::Value::Kind::Text &&
+            c.ifFalse->kind != formula::Value::Kind::Call)
+            return true;
+        // An empty value if false is written as none.
+        if (c.ifFalse && c.ifFalse->kind == formula::Value::Kind::Text && c.ifFalse->text.isEmpty())
+            return true;
+        if (c.ifTrue.call)
+            pending.push_back(c.ifTrue.call.get());
+        if (c.ifFalse && c.ifFalse->call)
+            pending.push_back(c.ifFalse->call.get());
+    }
+    return false;
+}
+} // namespace
+
+QString checkFormula(const QByteArray& data)
+{
+    const Input input = Input::decode(data);
+    BitAnswers answers(input);
+    const formula::Reading reading = formula::read(input.text, input.params, answers);
+    if (reading.call && reading.refusal)
+        return QStringLiteral("a call and a refusal");
+    if (const QString spans = checkSpans(reading, input.text.size()); !spans.isEmpty())
+        return spans;
+    const std::vector<formula::Diagnosis> boxes = reading.diagnoses();
+    for (size_t i = 0; i < boxes.size(); ++i)
+        if (boxes[i].isQuestion() != (i < reading.questions.size()))
+            return QStringLiteral("a question among the other boxes");
+    if (!reading.call || !onlyTrailingNotices(boxes) || anyInError(*reading.call) ||
+        reading.params.separator.trimmed().size() != 1)
+        return {};
+    const QString written = formula::write(*reading.call, reading.params);
+    if (!input.params.continuation.isEmpty() && written.contains(input.params.continuation))
+        return {}; // the marker would be taken out of the text written
+    formula::FixedAnswers no(false);
+    const formula::Reading again = formula::read(written, reading.params, no);
+    if (!again.call)
+        return QStringLiteral("the text written does not read: ") + written;
+    if (!formula::sameFormula(*again.call, *reading.call))
+        return QStringLiteral("the text written reads otherwise: ") + written;
+    if (formula::write(*again.call, again.params) != written)
+        return QStringLiteral("written twice differs: ") + written;
+    return {};
+}
+
+} // namespace fuzzing
