@@ -18,6 +18,7 @@
 
 #include <ctliif/ctliif.h>
 #include <ctliif/partlabel.h>
+#include <formula/call.h>
 #include <platform/control_collection.h>
 #include <platform/control_drag.h>
 #include <platform/form.h>
@@ -99,14 +100,9 @@ const QString kSyntaxNote = QStringLiteral("\r\n(Erreur de syntaxe donnée à ti
 
 // --- Parameters ----------------------------------------------------------------------------
 
-// The text parameters the window reads from the settings: function name, argument
-// separator and quote character (the line-continuation marker stays " _").
-struct Params
-{
-    QString function = QStringLiteral("Iif");
-    QString separator = QStringLiteral(", ");
-    QString quote = QStringLiteral("\"");
-};
+// The text parameters the window reads from the settings; the line-continuation
+// marker stays " _".
+using Params = formula::TextParams;
 
 // Half of the episodes use the defaults, the others other parameters.
 Params paramsFor(quint32 seed)
@@ -132,54 +128,55 @@ QString describe(const Params& p)
 
 // --- Model -------------------------------------------------------------------------------------
 
-// One call as the user should see it. A value held by a nested call keeps no text
-// of its own here: its text is the nested call's formula.
-struct Call
-{
-    QString cond;
-    QString vrai;
-    QString faux; // empty while the call has no value if false
-    bool hasFaux = false;
-    QString suite; // text after the call, kept in the formula without a box of its own
-    std::unique_ptr<Call> v;
-    std::unique_ptr<Call> f;
-};
+// The calls as the user should see them, as values of the formula library. A value
+// held by a nested call keeps no text of its own: its text is the nested call's formula.
+using Call = formula::Call;
 using CallPtr = std::unique_ptr<Call>;
 
 CallPtr clone(const Call& c)
 {
-    auto out = std::make_unique<Call>();
-    out->cond = c.cond;
-    out->vrai = c.vrai;
-    out->faux = c.faux;
-    out->hasFaux = c.hasFaux;
-    out->suite = c.suite;
-    if (c.v)
-        out->v = clone(*c.v);
-    if (c.f)
-        out->f = clone(*c.f);
-    return out;
+    return std::make_unique<Call>(c);
+}
+
+// The nested call of a value part (2 or 3), if any.
+Call* nestedOf(Call& c, int part)
+{
+    if (part == 2)
+        return c.ifTrue.call.get();
+    return c.ifFalse ? c.ifFalse->call.get() : nullptr;
+}
+const Call* nestedOf(const Call& c, int part)
+{
+    return nestedOf(const_cast<Call&>(c), part);
+}
+
+// A value that is a call from now on, or text.
+void holdCall(formula::Value& value, CallPtr call)
+{
+    value.kind = formula::Value::Kind::Call;
+    value.text.clear();
+    value.call = std::move(call);
+}
+void holdText(formula::Value& value, const QString& text)
+{
+    value.kind = formula::Value::Kind::Text;
+    value.call.reset();
+    value.text = text;
 }
 
 CallPtr templateCall()
 {
     auto c = std::make_unique<Call>();
-    c->cond = QStringLiteral("Condition");
-    c->vrai = QStringLiteral("Valeur si vrai");
-    c->faux = QStringLiteral("Valeur si faux");
-    c->hasFaux = true;
+    c->condition = QStringLiteral("Condition");
+    c->ifTrue.text = QStringLiteral("Valeur si vrai");
+    c->ifFalse = formula::Value::ofText(QStringLiteral("Valeur si faux"));
     return c;
 }
 
 // The formula as the tree writes it.
-QString formula(const Call& c, const Params& p)
+QString formulaOf(const Call& c, const Params& p)
 {
-    QString text = p.function + u'(' + c.cond + p.separator + (c.v ? formula(*c.v, p) : c.vrai);
-    if (c.f)
-        text += p.separator + formula(*c.f, p);
-    else if (c.hasFaux)
-        text += p.separator + c.faux;
-    return text + u')' + c.suite;
+    return formula::write(c, p);
 }
 
 // The notice of every text after a call, in the order a parse reads them: a call's
@@ -187,24 +184,24 @@ QString formula(const Call& c, const Params& p)
 QStringList trailingNotices(const Call& c)
 {
     QStringList out;
-    if (c.v)
-        out << trailingNotices(*c.v);
-    if (c.f)
-        out << trailingNotices(*c.f);
-    if (!c.suite.isEmpty())
+    if (const Call* v = nestedOf(c, 2))
+        out << trailingNotices(*v);
+    if (const Call* f = nestedOf(c, 3))
+        out << trailingNotices(*f);
+    if (!c.trailing.isEmpty())
         out << QStringLiteral("Du texte a été trouvé à la fin de la fonction Immeditate If. La "
                               "partie de texte : \r\n\"") +
-                   c.suite + QStringLiteral("\"\r\nsera exclue du traitement.");
+                   c.trailing + QStringLiteral("\"\r\nsera exclue du traitement.");
     return out;
 }
 
 void collectPaths(const Call& c, const QString& path, QStringList& out)
 {
     out << path;
-    if (c.v)
-        collectPaths(*c.v, path + u'V', out);
-    if (c.f)
-        collectPaths(*c.f, path + u'F', out);
+    if (const Call* v = nestedOf(c, 2))
+        collectPaths(*v, path + u'V', out);
+    if (const Call* f = nestedOf(c, 3))
+        collectPaths(*f, path + u'F', out);
 }
 
 // Every node as its path from the master ("" the master, "VF" the false child of
@@ -218,13 +215,15 @@ QStringList pathsOf(const Call& root)
 
 int depthOf(const Call& c)
 {
-    return 1 + std::max(c.v ? depthOf(*c.v) : 0, c.f ? depthOf(*c.f) : 0);
+    const Call* v = nestedOf(c, 2);
+    const Call* f = nestedOf(c, 3);
+    return 1 + std::max(v ? depthOf(*v) : 0, f ? depthOf(*f) : 0);
 }
 
 Call* at(Call* root, const QString& path)
 {
     for (QChar side : path)
-        root = side == u'V' ? root->v.get() : root->f.get();
+        root = nestedOf(*root, side == u'V' ? 2 : 3);
     return root;
 }
 
@@ -312,17 +311,17 @@ public:
     CallPtr call(int depth)
     {
         auto c = std::make_unique<Call>();
-        c->cond = plain();
+        c->condition = plain();
         if (depth > 0 && chance(45))
-            c->v = call(depth - 1);
+            holdCall(c->ifTrue, call(depth - 1));
         else
-            c->vrai = plain();
-        c->hasFaux = chance(70);
-        if (c->hasFaux) {
+            c->ifTrue.text = plain();
+        if (chance(70)) {
+            c->ifFalse.emplace();
             if (depth > 0 && chance(45))
-                c->f = call(depth - 1);
+                holdCall(*c->ifFalse, call(depth - 1));
             else
-                c->faux = plain();
+                c->ifFalse->text = plain();
         }
         return c;
     }
@@ -346,10 +345,11 @@ public:
                 text += QStringLiteral(" _\r\n");
             text += value + pick(after);
         };
-        argument(c.cond, true);
-        argument(c.v ? write(*c.v, lineBreaks) : c.vrai, false);
-        if (c.hasFaux)
-            argument(c.f ? write(*c.f, lineBreaks) : c.faux, false);
+        argument(c.condition, true);
+        argument(c.ifTrue.call ? write(*c.ifTrue.call, lineBreaks) : c.ifTrue.text, false);
+        if (c.ifFalse)
+            argument(c.ifFalse->call ? write(*c.ifFalse->call, lineBreaks) : c.ifFalse->text,
+                     false);
         return text + u')';
     }
 
@@ -690,7 +690,7 @@ private:
     QWidget* menuOpener(CtlIif* n, const Call& c, QRandomGenerator& rng, QString& menuName,
                         QString& prefix)
     {
-        const int where = int(rng.bounded(c.hasFaux ? 4 : 3));
+        const int where = int(rng.bounded(c.ifFalse ? 4 : 3));
         if (where == 0) {
             menuName = QStringLiteral("mnuContextuelTitre");
             prefix = QStringLiteral("mnuContextuelTitre");
@@ -714,9 +714,9 @@ private:
         for (const QString& path : pathsOf(*m_tree)) {
             const Call* c = at(m_tree.get(), path);
             out.append({path, 1});
-            if (!c->v)
+            if (!nestedOf(*c, 2))
                 out.append({path, 2});
-            if (c->hasFaux && !c->f)
+            if (c->ifFalse && !nestedOf(*c, 3))
                 out.append({path, 3});
         }
         return out;
@@ -733,26 +733,29 @@ private:
                 if (holding == Holding::Any || (holding == Holding::Nested) == nested)
                     out.append({path, part});
             };
-            consider(2, bool(c->v));
-            if (c->hasFaux)
-                consider(3, bool(c->f));
+            consider(2, bool(nestedOf(*c, 2)));
+            if (c->ifFalse)
+                consider(3, bool(nestedOf(*c, 3)));
         }
         return out;
     }
     QString textOf(const PartRef& p) const
     {
         const Call* c = at(m_tree.get(), p.path);
-        return p.part == 1 ? c->cond : p.part == 2 ? c->vrai : c->faux;
+        return p.part == 1 ? c->condition : p.part == 2 ? c->ifTrue.text : c->ifFalse->text;
     }
     void setTextOf(const PartRef& p, const QString& text)
     {
         Call* c = at(m_tree.get(), p.path);
-        (p.part == 1 ? c->cond : p.part == 2 ? c->vrai : c->faux) = text;
+        if (p.part == 1)
+            c->condition = text;
+        else
+            holdText(p.part == 2 ? c->ifTrue : *c->ifFalse, text);
     }
-    CallPtr& slotOf(const PartRef& p)
+    formula::Value& valueOf(const PartRef& p)
     {
         Call* c = at(m_tree.get(), p.path);
-        return p.part == 2 ? c->v : c->f;
+        return p.part == 2 ? c->ifTrue : *c->ifFalse;
     }
     template <typename T> static const T& any(const QList<T>& list, QRandomGenerator& rng)
     {
@@ -850,7 +853,7 @@ private:
     {
         if (!m_tree)
             return true;
-        const QString text = formula(*m_tree, m_params);
+        const QString text = formulaOf(*m_tree, m_params);
         m_window->runCommand(QStringLiteral("Enregistrer"));
         treeGone(brelok::EtatSaisie, text);
         return expect(!m_window->miifMaster() && !pane()->isLocked() &&
@@ -970,7 +973,7 @@ private:
             return;
         if (builds) {
             m_tree = std::move(call);
-            m_tree->suite = QStringLiteral(" + 1");
+            m_tree->trailing = QStringLiteral(" + 1");
             m_etat = brelok::EtatArbre;
         } else {
             treeGone(brelok::EtatSaisie, text);
@@ -999,7 +1002,7 @@ private:
     {
         m_description = QStringLiteral("toolbar \"Valider\", then Enter in the pane");
         CallPtr same = clone(*m_tree);
-        const QString text = formula(*same, m_params);
+        const QString text = formulaOf(*same, m_params);
         if (!giveBackText())
             return;
         for (const QString& notice : trailingNotices(*same))
@@ -1095,7 +1098,7 @@ private:
         m_description += QStringLiteral(", type ") + quote(typed) + QStringLiteral(", Enter");
         typeInPane(typed);
         pressKey(pane(), Qt::Key_Return);
-        slotOf(p) = std::move(call);
+        holdCall(valueOf(p), std::move(call));
     }
 
     // A call typed into a condition is refused and the edit stays open; Escape drops it.
@@ -1225,7 +1228,7 @@ private:
         if (!choose(n, QStringLiteral("mnuContextuelValeur"),
                     QStringLiteral("mnuContextuelValeurAjouter")))
             return;
-        slotOf(p) = templateCall();
+        holdCall(valueOf(p), templateCall());
     }
 
     void copy(QRandomGenerator& rng)
@@ -1249,7 +1252,7 @@ private:
                                           : QStringLiteral("CopierCtl"))))
             return;
         if (toClipboard)
-            expect(m_services.clipboardText() == formula(c, m_params),
+            expect(m_services.clipboardText() == formulaOf(c, m_params),
                    QStringLiteral("the clipboard holds %1").arg(quote(m_services.clipboardText())));
         else
             m_copy = clone(c);
@@ -1263,7 +1266,7 @@ private:
         CtlIif* n = node(p.path);
         rightClick(n->partLabel(p.part));
         bool yes = true;
-        if (slotOf(p)) {
+        if (valueOf(p).call) {
             const MsgAnswer answer = yesOrNo(rng);
             expectBox(kAskPasteOver, answer);
             yes = answer == MsgAnswer::Yes;
@@ -1276,7 +1279,7 @@ private:
                     QStringLiteral("mnuContextuelValeurColler")))
             return;
         if (yes)
-            slotOf(p) = clone(*m_copy);
+            holdCall(valueOf(p), clone(*m_copy));
     }
 
     // "Couper le contrôle", "Supprimer le contrôle" from a menu, or the Delete key.
@@ -1298,7 +1301,7 @@ private:
                             (cut ? QStringLiteral("\"Couper le contrôle\"")
                                  : QStringLiteral("\"Supprimer le contrôle\""));
         }
-        const bool children = c->v || c->f;
+        const bool children = nestedOf(*c, 2) || nestedOf(*c, 3);
         MsgAnswer answer = MsgAnswer::Yes;
         if (path.isEmpty() || children) {
             answer = yesOrNo(rng);
@@ -1323,13 +1326,10 @@ private:
         }
         CallPtr removed;
         Call* parent = at(m_tree.get(), path.chopped(1));
-        if (path.back() == u'V') {
-            removed = std::move(parent->v);
-            parent->vrai = QStringLiteral("Valeur si vrai");
-        } else {
-            removed = std::move(parent->f);
-            parent->faux = QStringLiteral("Valeur si faux");
-        }
+        formula::Value& value = path.back() == u'V' ? parent->ifTrue : *parent->ifFalse;
+        removed = std::move(value.call);
+        holdText(value, path.back() == u'V' ? QStringLiteral("Valeur si vrai")
+                                            : QStringLiteral("Valeur si faux"));
         if (cut)
             m_copy = std::move(removed);
     }
@@ -1343,7 +1343,7 @@ private:
         m_description = QStringLiteral("right-click ") + placeOf(path).chemin +
                         (onBody ? QStringLiteral(" body") : QStringLiteral(" title")) +
                         QStringLiteral(", ") +
-                        (c->hasFaux ? QStringLiteral("\"Supprimer l'argument\"")
+                        (c->ifFalse ? QStringLiteral("\"Supprimer l'argument\"")
                                     : QStringLiteral("\"Ajouter l'argument\""));
         if (onBody) {
             const QPoint corner(2, n->height() - 2);
@@ -1354,7 +1354,7 @@ private:
         }
         QAction* item = n->menu(QStringLiteral("mnuContextuelTitre"))
                             ->findChild<QAction*>(QStringLiteral("mnuContextuelTitreValSiFaux"));
-        const QString itemText = (c->hasFaux ? QStringLiteral("Supprimer l'argument ")
+        const QString itemText = (c->ifFalse ? QStringLiteral("Supprimer l'argument ")
                                              : QStringLiteral("Ajouter l'argument ")) +
                                  QStringLiteral("\"Valeur si faux\"");
         if (!expect(item && item->text() == itemText,
@@ -1364,7 +1364,7 @@ private:
             return;
         }
         MsgAnswer answer = MsgAnswer::Yes;
-        if (c->f) {
+        if (nestedOf(*c, 3)) {
             answer = yesOrNo(rng);
             expectBox(kAskDropFalse, answer);
         }
@@ -1373,14 +1373,10 @@ private:
             return;
         if (answer == MsgAnswer::No)
             return;
-        if (c->hasFaux) {
-            c->f.reset();
-            c->faux.clear();
-            c->hasFaux = false;
-        } else {
-            c->faux = QStringLiteral("Valeur si faux");
-            c->hasFaux = true;
-        }
+        if (c->ifFalse)
+            c->ifFalse.reset();
+        else
+            c->ifFalse = formula::Value::ofText(QStringLiteral("Valeur si faux"));
     }
 
     // --- layout and dragging
@@ -1492,32 +1488,34 @@ private:
                 return place.id + QStringLiteral(": Erreur is set");
             if (n->Edition())
                 return place.id + QStringLiteral(": still in edit");
-            if (n->Caption(1) != c.cond)
-                return differs(QStringLiteral("the condition"), n->Caption(1), c.cond);
+            if (n->Caption(1) != c.condition)
+                return differs(QStringLiteral("the condition"), n->Caption(1), c.condition);
+            const Call* v = nestedOf(c, 2);
+            const Call* f = nestedOf(c, 3);
             auto* childV = qobject_cast<CtlIif*>(controls.find(place.id + u'V'));
             auto* childF = qobject_cast<CtlIif*>(controls.find(place.id + u'F'));
-            if (n->extVrai() != (c.v ? childV : nullptr) || (!c.v && childV))
+            if (n->extVrai() != (v ? childV : nullptr) || (!v && childV))
                 return place.id + QStringLiteral(": the value if true is not linked as expected");
-            if (n->extFaux() != (c.f ? childF : nullptr) || (!c.f && childF))
+            if (n->extFaux() != (f ? childF : nullptr) || (!f && childF))
                 return place.id + QStringLiteral(": the value if false is not linked as expected");
-            const QString vrai = c.v ? formula(*c.v, m_params) : c.vrai;
+            const QString vrai = v ? formulaOf(*v, m_params) : c.ifTrue.text;
             if (n->Caption(2) != vrai)
                 return differs(QStringLiteral("the value if true"), n->Caption(2), vrai);
-            if (n->TypeVrai() != (c.v ? ETpValIif : ETpValString))
+            if (n->TypeVrai() != (v ? ETpValIif : ETpValString))
                 return differs(QStringLiteral("TypeVrai"), QString::number(n->TypeVrai()),
-                               QString::number(c.v ? ETpValIif : ETpValString));
-            if (n->partLabel(3)->isVisibleTo(n) != c.hasFaux)
-                return place.id + (c.hasFaux ? QStringLiteral(": the value if false is hidden")
+                               QString::number(v ? ETpValIif : ETpValString));
+            if (n->partLabel(3)->isVisibleTo(n) != bool(c.ifFalse))
+                return place.id + (c.ifFalse ? QStringLiteral(": the value if false is hidden")
                                              : QStringLiteral(": the value if false is shown"));
-            const QString faux = c.f ? formula(*c.f, m_params) : c.faux;
+            const QString faux = f ? formulaOf(*f, m_params) : c.ifFalse ? c.ifFalse->text : QString();
             if (n->Caption(3) != faux)
                 return differs(QStringLiteral("the value if false"), n->Caption(3), faux);
-            if (c.f ? n->TypeFaux() != ETpValIif
+            if (f ? n->TypeFaux() != ETpValIif
                     : (n->TypeFaux() == ETpValIif || n->TypeFaux() == ETpValErr))
                 return differs(QStringLiteral("TypeFaux"), QString::number(n->TypeFaux()),
-                               c.f ? QStringLiteral("Iif") : QStringLiteral("text"));
-            if (n->Texte() != formula(c, m_params))
-                return differs(QStringLiteral("Texte"), n->Texte(), formula(c, m_params));
+                               f ? QStringLiteral("Iif") : QStringLiteral("text"));
+            if (n->Texte() != formulaOf(c, m_params))
+                return differs(QStringLiteral("Texte"), n->Texte(), formulaOf(c, m_params));
         }
         return {};
     }
@@ -1555,7 +1553,7 @@ private:
                         master->Citation() == m_params.quote,
                     QStringLiteral("the master does not have the parameters of the settings")))
             return;
-        const QString text = formula(*m_tree, m_params);
+        const QString text = formulaOf(*m_tree, m_params);
         g_stats.largestTree = std::max(g_stats.largestTree, nodeCount());
         g_stats.deepestTree = std::max(g_stats.deepestTree, depthOf(*m_tree));
         if (!expect(m_window->meEtat() == brelok::EtatArbre && pane()->isLocked(),
@@ -1631,7 +1629,7 @@ private:
             CtlIif* parent = node(path);
             for (const auto& [side, part] :
                  {std::pair{u'V', ESelectedPartVrai}, std::pair{u'F', ESelectedPartFaux}}) {
-                if (!(side == u'V' ? c->v : c->f))
+                if (!nestedOf(*c, side == u'V' ? 2 : 3))
                     continue;
                 CtlIif* child = node(path + QChar(side));
                 const PointAncr from = parent->RefPointAncr(part);
@@ -1907,7 +1905,7 @@ void TestSoak::generatedFormulasBuildBack()
         master->LetParams(params.function, params.separator, QStringLiteral(" _"), params.quote);
         master->setTexte(words.write(*call, true));
         QVERIFY(services.shown().isEmpty());
-        QCOMPARE(master->ReconsTexte(), soak::formula(*call, params));
+        QCOMPARE(master->ReconsTexte(), soak::formulaOf(*call, params));
     }
 }
 
