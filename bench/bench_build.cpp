@@ -1,5 +1,6 @@
 // Speed of building trees from text and of applying an edit, against plain
 // widgets composed like a node.
+#include "formulas.h"
 #include "targets.h"
 
 #include "../tests/ctliif/fixture.h"
@@ -11,79 +12,11 @@
 using namespace morvane;
 
 namespace {
-constexpr int kLongest = 32767;
-
-// Calls nested through the value if false, as deep as 32,767 characters allow.
-QString deepFormula(int& calls)
-{
-    const QString open = QStringLiteral("Iif(a,b,");
-    const QString inner = QStringLiteral("Iif(a,b)");
-    const int levels = (kLongest - int(inner.size())) / int(open.size() + 1);
-    calls = levels + 1;
-    QString text;
-    for (int i = 0; i < levels; ++i)
-        text += open;
-    text += inner + QString(levels, u')');
-    return text.insert(5, QString(kLongest - int(text.size()), u'z'));
-}
-
-void balanced(int calls, QString& out, const QStringList& conditions, const QStringList& values,
-              int& n)
-{
-    if (calls == 0) {
-        out += values[n++ % values.size()];
-        return;
-    }
-    const int left = (calls - 1) / 2;
-    out += QStringLiteral("Iif(") + conditions[n++ % conditions.size()] + QStringLiteral(", ");
-    balanced(left, out, conditions, values, n);
-    out += QStringLiteral(", ");
-    balanced(calls - 1 - left, out, conditions, values, n);
-    out += u')';
-}
-
-// A balanced tree of as many short calls as 32,767 characters hold.
-QString wideFormula(int& calls)
-{
-    calls = (kLongest - 1) / 9;
-    const QStringList c{QStringLiteral("c")};
-    const QStringList v{QStringLiteral("v")};
-    int n = 0;
-    QString text;
-    balanced(calls, text, c, v, n);
-    text.replace(QStringLiteral(", "), QStringLiteral(","));
-    return text.insert(5, QString(kLongest - int(text.size()), u'z'));
-}
-
-// A formula someone would write: conditions on fields, quoted texts with
-// parentheses and doubled quotes, calculations.
-QString realisticFormula(int calls)
-{
-    const QStringList conditions{
-        QStringLiteral("[Montant] > 1000 And [Type] = \"A\""),
-        QStringLiteral("Len(Trim([Nom])) = 0"),
-        QStringLiteral("[Date] < DateSerial(2024, 1, 1)"),
-        QStringLiteral("[Pays] In (\"FR\", \"BE\")"),
-        QStringLiteral("Nz([Remise], 0) >= 0.15"),
-    };
-    const QStringList values{
-        QStringLiteral("\"Remise (10 %)\""),
-        QStringLiteral("[Montant] * 0.9"),
-        QStringLiteral("\"Client \"\"VIP\"\"\" & [Nom]"),
-        QStringLiteral("Null"),
-        QStringLiteral("Format([Date], \"dd/mm/yyyy\")"),
-    };
-    int n = 0;
-    QString text;
-    balanced(calls, text, conditions, values, n);
-    return text;
-}
-
 const QString& benchFormula(int which, int& calls)
 {
     static int counts[3] = {};
-    static const QString texts[] = {deepFormula(counts[0]), wideFormula(counts[1]),
-                                    realisticFormula(counts[2] = 50)};
+    static const QString texts[] = {bench::deepFormula(counts[0]), bench::wideFormula(counts[1]),
+                                    bench::realisticFormula(counts[2] = 50)};
     calls = counts[which];
     return texts[which];
 }
@@ -163,7 +96,7 @@ void ModifTexteLeaf(benchmark::State& state)
     const QStringList v{QStringLiteral("\"texte\"")};
     int n = 0;
     QString text;
-    balanced(1000, text, c, v, n);
+    bench::balanced(1000, text, c, v, n);
     master->setTexte(text);
     QCoreApplication::processEvents();
     CtlIif* leaf = nullptr; // the deepest node on the Vrai side that has no child
@@ -204,7 +137,7 @@ int main(int argc, char** argv)
     for (int i = 0; i < 2; ++i) {
         const std::string build = "Build/formula:" + std::to_string(i);
         table.addAtMost(
-            std::string("build / plain widgets, ") + names[i], "x", 3.0,
+            std::string("build / plain widgets, ") + names[i], "x", 1.3,
             [build](const auto& ns) { return ns.at(build) / ns.at("PlainWidgets/3640"); });
     }
     table.addAtMost("ModifTexte on a leaf of 1,000 calls, median", "ms", 16.0,

@@ -42,6 +42,11 @@ void TargetTable::addAtMost(std::string name, std::string unit, double limit, Fi
     m_rows.push_back({std::move(name), std::move(unit), limit, std::move(figure)});
 }
 
+void TargetTable::addAtLeast(std::string name, std::string unit, double limit, Figure figure)
+{
+    m_rows.push_back({std::move(name), std::move(unit), limit, std::move(figure), true});
+}
+
 int TargetTable::run(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
@@ -85,10 +90,11 @@ int TargetTable::printRows(const std::map<std::string, double>& nsPerIteration) 
                         "(reference)");
             continue;
         }
-        const bool met = value <= row.limit;
+        const bool met = row.atLeast ? value >= row.limit : value <= row.limit;
         failures += met ? 0 : 1;
-        std::printf("%-58s %9.2f %-3s <= %6.2f %-3s %s\n", row.name.c_str(), value,
-                    row.unit.c_str(), row.limit, row.unit.c_str(), met ? "met" : "MISSED");
+        std::printf("%-58s %9.2f %-3s %s %6.2f %-3s %s\n", row.name.c_str(), value,
+                    row.unit.c_str(), row.atLeast ? ">=" : "<=", row.limit, row.unit.c_str(),
+                    met ? "met" : "MISSED");
     }
     return failures == 0 ? 0 : 1;
 }

@@ -18,6 +18,8 @@ public:
 
     // A figure whose value must stay at or below `limit`.
     void addAtMost(std::string name, std::string unit, double limit, Figure figure);
+    // A figure whose value must reach at least `limit`.
+    void addAtLeast(std::string name, std::string unit, double limit, Figure figure);
     // A figure measured outside Google Benchmark (a spawned program's time or memory)
     // whose value must stay at or below `limit`.
     void addValue(std::string name, std::string unit, double limit, double value);
@@ -35,6 +37,7 @@ private:
         std::string unit;
         double limit; // NaN: no target
         Figure figure;
+        bool atLeast = false;
     };
     int printRows(const std::map<std::string, double>& nsPerIteration) const;
     std::vector<Row> m_rows;
