@@ -5,7 +5,6 @@
 
 #include "../tests/ctliif/fixture.h"
 
-
 #include <QApplication>
 #include <QLabel>
 

@@ -100,8 +100,9 @@ int main(int argc, char** argv)
 
     TargetTable table;
     // Both formulas are 32,767 characters long: time per character compares as the times do.
-    table.addAtMost("reading the deepest / the widest formula, per character", "x", 2.0,
-                    [](const auto& ns) { return ns.at("Read/formula:0") / ns.at("Read/formula:1"); });
+    table.addAtMost(
+        "reading the deepest / the widest formula, per character", "x", 2.0,
+        [](const auto& ns) { return ns.at("Read/formula:0") / ns.at("Read/formula:1"); });
     table.addAtMost("reading the deepest formula (3,640 calls)", "ms", 5.0,
                     [](const auto& ns) { return ns.at("Read/formula:0") / 1e6; });
     table.addAtMost("  reading the widest formula (3,640 calls)", "ms", 5.0,
@@ -110,7 +111,8 @@ int main(int argc, char** argv)
                     [](const auto& ns) { return ns.at("Read/formula:2") / 1e6; });
     // Executions per second of the library's check against the tree's, which builds the
     // boxes as the fuzz target did before the library, and reads with the library besides.
-    table.addAtLeast("fuzz executions per second, library / tree", "x", 20.0,
-                     [](const auto& ns) { return ns.at("FuzzCheck/tree:1") / ns.at("FuzzCheck/tree:0"); });
+    table.addAtLeast("fuzz executions per second, library / tree", "x", 20.0, [](const auto& ns) {
+        return ns.at("FuzzCheck/tree:1") / ns.at("FuzzCheck/tree:0");
+    });
     return table.run(argc, argv);
 }

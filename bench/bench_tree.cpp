@@ -3,7 +3,6 @@
 
 #include "../tests/ctliif/fixture.h"
 
-
 #include <QApplication>
 
 using namespace morvane;

@@ -256,17 +256,27 @@ private:
 
     // The top-level separators between a call's parentheses. A parenthesis opened there
     // is stepped over to its partner: what it holds belongs to a nested level, and the
-    // quotes inside it are balanced.
+    // quotes inside it are balanced. That holds when the quote character is neither a
+    // parenthesis nor the separator, for the analysis toggles at every quote character
+    // and the split at every one but the doubled ones, the same parity; with such a quote
+    // the split goes character by character.
     std::vector<qsizetype> split(qsizetype open, qsizetype close) const
     {
         const QString& w = m_out.working;
         const QChar separator = m_out.params.separatorChar();
         const QChar quote = m_out.params.quoteChar();
+        const auto byCharacter = [&] {
+            return topLevelSeparators(w, open + 1, close, separator, quote);
+        };
+        if (quote == u'(' || quote == u')' || (!quote.isNull() && quote == separator))
+            return byCharacter();
         std::vector<qsizetype> found;
         bool quoted = false;
         for (qsizetype i = open + 1; i < close; ++i) {
             const QChar ch = w[i];
             if (ch == u'(' && !quoted) {
+                if (m_closeOf[size_t(i)] < 0)
+                    return byCharacter();
                 i = m_closeOf[size_t(i)];
             } else if (!separator.isNull() && ch == separator && !quoted) {
                 found.push_back(i);

@@ -114,7 +114,9 @@ std::vector<formula::Call> shrinkings(const formula::Call& call)
         if (v.call) {
             variant([slot](formula::Call& c) { slot(c) = formula::Value::ofText("x"); });
             for (const formula::Call& smaller : shrinkings(*v.call))
-                variant([slot, smaller](formula::Call& c) { slot(c) = formula::Value::ofCall(smaller); });
+                variant([slot, smaller](formula::Call& c) {
+                    slot(c) = formula::Value::ofCall(smaller);
+                });
         } else if (v.text.size() > 1) {
             variant([slot](formula::Call& c) { slot(c) = formula::Value::ofText("x"); });
         }

@@ -1507,11 +1507,13 @@ private:
             if (n->partLabel(3)->isVisibleTo(n) != bool(c.ifFalse))
                 return place.id + (c.ifFalse ? QStringLiteral(": the value if false is hidden")
                                              : QStringLiteral(": the value if false is shown"));
-            const QString faux = f ? formulaOf(*f, m_params) : c.ifFalse ? c.ifFalse->text : QString();
+            const QString faux = f           ? formulaOf(*f, m_params)
+                                 : c.ifFalse ? c.ifFalse->text
+                                             : QString();
             if (n->Caption(3) != faux)
                 return differs(QStringLiteral("the value if false"), n->Caption(3), faux);
             if (f ? n->TypeFaux() != ETpValIif
-                    : (n->TypeFaux() == ETpValIif || n->TypeFaux() == ETpValErr))
+                  : (n->TypeFaux() == ETpValIif || n->TypeFaux() == ETpValErr))
                 return differs(QStringLiteral("TypeFaux"), QString::number(n->TypeFaux()),
                                f ? QStringLiteral("Iif") : QStringLiteral("text"));
             if (n->Texte() != formulaOf(c, m_params))

@@ -47,9 +47,7 @@ inline int depthOf(const formula::Call& call)
 class FormulaGenerator
 {
 public:
-    FormulaGenerator(quint32 seed, const formula::TextParams& params)
-        : m_rng(seed), m_p(params)
-    {}
+    FormulaGenerator(quint32 seed, const formula::TextParams& params) : m_rng(seed), m_p(params) {}
 
     // A call nested at most `depth` levels below, its parts as they read back: trimmed,
     // without a top-level separator or a call of the function, a value if false never

@@ -9,8 +9,10 @@ using formula::Diagnosis;
 
 namespace {
 const QString kSyntax = QStringLiteral("\r\n(Erreur de syntaxe donnée à titre indicatif)");
-const QString kError = QStringLiteral("Le texte à insérer dans le contrôle comporte une erreur : \r\n");
-const QString kMissing = QStringLiteral("Argument manquant dans la fonction Immeditate If.") + kSyntax;
+const QString kError =
+    QStringLiteral("Le texte à insérer dans le contrôle comporte une erreur : \r\n");
+const QString kMissing =
+    QStringLiteral("Argument manquant dans la fonction Immeditate If.") + kSyntax;
 const QString kTooMany =
     QStringLiteral("Arguments en surnombre dans la fonction Immeditate If.") + kSyntax;
 const QString kParentheses = QStringLiteral("Cohérence des parenthèses non respectée.") + kSyntax;
@@ -126,15 +128,21 @@ void TestRead::read_data()
     *row("nested parentheses hide separators")
         << kDefaults << "Iif(f(a, b), g(c, (d, e)))"
         << "" << QStringList{"P [f(a, b)][g(c, (d, e))]~"} << none;
-    *row("separator \" ; \"") << QStringList{"Iif", " ; ", " _", "\""} << "Iif(a ; f(b; c) ; \"d;\")"
+    *row("separator \" ; \"") << QStringList{"Iif", " ; ", " _", "\""}
+                              << "Iif(a ; f(b; c) ; \"d;\")"
                               << "" << QStringList{"P [a][f(b; c)][\"d;\"]"} << none;
-    *row("own name and quote") << QStringList{"Si", ", ", " _", "'"} << "si(a, 'it''s, (', SI(b, c))"
+    *row("own name and quote") << QStringList{"Si", ", ", " _", "'"}
+                               << "si(a, 'it''s, (', SI(b, c))"
                                << "" << QStringList{"P [a]['it''s, ('][*]", "P/F [b][c]~"} << none;
-    *row("name as a whole word") << QStringList{"SI", "; ", " _", "\""}
-                                 << "SI(NB.SI(A:A; A2)>1; SOMME.SI(B:B; \">0\"); MySI(x))"
-                                 << ""
-                                 << QStringList{"P [NB.SI(A:A; A2)>1][SOMME.SI(B:B; \">0\")][MySI(x)]"}
-                                 << none;
+    *row("name as a whole word")
+        << QStringList{"SI", "; ", " _", "\""}
+        << "SI(NB.SI(A:A; A2)>1; SOMME.SI(B:B; \">0\"); MySI(x))"
+        << "" << QStringList{"P [NB.SI(A:A; A2)>1][SOMME.SI(B:B; \">0\")][MySI(x)]"} << none;
+    // A quote character that is also the separator or a parenthesis reads as it always did,
+    // character by character.
+    *row("quote character is the separator")
+        << QStringList{"Iif", ",", " _", ","} << "Iif(a, (b), c)"
+        << "" << QStringList{"P [a][(b)][c]"} << none;
     *row("one-letter name") << QStringList{"S", ", ", " _", "\""} << "s(a, S (b, c))"
                             << "" << QStringList{"P [a][*]~", "P/V [b][c]~"} << none;
 
@@ -155,9 +163,9 @@ void TestRead::read_data()
     *row("call after text in a value")
         << kDefaults << "Iif(a, 2 * Iif(b, c, d), e)"
         << "" << QStringList{"P [a][2 * Iif(b, c, d)]![e]"} << QStringList{kValueAfterText};
-    *row("call in quotes in a value") << kDefaults << "Iif(a, \"Iif(b, c)\", d)"
-                                      << "" << QStringList{"P [a][\"Iif(b, c)\"][d]"}
-                                      << QStringList{kValueQuoted};
+    *row("call in quotes in a value")
+        << kDefaults << "Iif(a, \"Iif(b, c)\", d)"
+        << "" << QStringList{"P [a][\"Iif(b, c)\"][d]"} << QStringList{kValueQuoted};
     *row("refused nested call, the other value read on")
         << kDefaults << "Iif(a, Iif(b), Iif(c, d))"
         << "" << QStringList{"P [a][Iif(b)]![*]", "P/F [c][d]~"}
@@ -171,10 +179,10 @@ void TestRead::read_data()
         << kDefaults << "Iif(a, Iif(b, c) & \" kg\", d) + 1"
         << "" << QStringList{"P [a][*][d] +[ + 1]", "P/V [b][c]~ +[ & \" kg\"]"}
         << QStringList{trailing(" & \" kg\""), trailing(" + 1")};
-    *row("two calls in a row")
-        << kDefaults << "IIF(a,b) iif (c, d, e)"
-        << "" << QStringList{"P [a][b]~ +[ iif (c, d, e)]"}
-        << QStringList{QStringLiteral("I Cet éditeur ne peut afficher l'arborescence que d'une "
+    *row("two calls in a row") << kDefaults << "IIF(a,b) iif (c, d, e)"
+                               << "" << QStringList{"P [a][b]~ +[ iif (c, d, e)]"}
+                               << QStringList{QStringLiteral(
+                                      "I Cet éditeur ne peut afficher l'arborescence que d'une "
                                       "seule imbrication de fonctions Iif. Il ne peut pas traiter "
                                       "deux fonctions Iif consécutives. Traitez séparément les "
                                       "fonctions Iif consécutives.\r\rSeule la fonction suivante "
@@ -244,12 +252,13 @@ void TestRead::read()
 void TestRead::emptyParametersTakeTheDefaults()
 {
     formula::FixedAnswers no(false);
-    const formula::Reading master = formula::read(QStringLiteral("Iif(a, \"b, c\")"), {"", "", "", ""}, no);
+    const formula::Reading master =
+        formula::read(QStringLiteral("Iif(a, \"b, c\")"), {"", "", "", ""}, no);
     QCOMPARE(master.params, (formula::TextParams{"Iif", ", ", "", "\""}));
     QCOMPARE(formula::outline(*master.call), QStringList{"P [a][\"b, c\"]~"});
     // Below the master the parameters are taken as given: no quote, no separator found.
-    const formula::Reading nested = formula::read(QStringLiteral("Iif(a, \"b, c\")"), {"Iif", "", "", ""},
-                                                  no, formula::Role::Nested);
+    const formula::Reading nested = formula::read(QStringLiteral("Iif(a, \"b, c\")"),
+                                                  {"Iif", "", "", ""}, no, formula::Role::Nested);
     QVERIFY(!nested.call);
     QCOMPARE(nested.refusal->help, 11);
 }

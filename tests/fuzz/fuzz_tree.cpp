@@ -2,7 +2,6 @@
 // what the formula library reads.
 #include "tree_check.h"
 
-
 #include <QApplication>
 #include <cstdio>
 #include <cstdlib>

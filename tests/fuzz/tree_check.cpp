@@ -24,14 +24,14 @@ struct Run
 void build(Run& run, const formula::TextParams& p, const QString& text, const Input& input)
 {
     int asked = 0;
-    run.fixture.services.setWhileBoxOpen([&run, &asked,
-                                          &input](const platform::MessageRequest& box) {
-        if (box.buttons == platform::MsgButtons::Ok)
-            run.fixture.services.answer(platform::MsgAnswer::Ok);
-        else
-            run.fixture.services.answer(input.yes(asked++) ? platform::MsgAnswer::Yes
-                                                           : platform::MsgAnswer::No);
-    });
+    run.fixture.services.setWhileBoxOpen(
+        [&run, &asked, &input](const platform::MessageRequest& box) {
+            if (box.buttons == platform::MsgButtons::Ok)
+                run.fixture.services.answer(platform::MsgAnswer::Ok);
+            else
+                run.fixture.services.answer(input.yes(asked++) ? platform::MsgAnswer::Yes
+                                                               : platform::MsgAnswer::No);
+        });
     run.master = run.fixture.createMaster();
     run.master->LetParams(p.function, p.separator, p.continuation, p.quote);
     run.master->setTexte(text);
@@ -51,11 +51,10 @@ private:
 
 platform::MessageRequest boxOf(const formula::Diagnosis& d)
 {
-    const platform::MsgIcon icon = d.icon == formula::Diagnosis::Icon::Question
-                                       ? platform::MsgIcon::Question
-                                   : d.icon == formula::Diagnosis::Icon::Exclamation
-                                       ? platform::MsgIcon::Exclamation
-                                       : platform::MsgIcon::Information;
+    const platform::MsgIcon icon =
+        d.icon == formula::Diagnosis::Icon::Question      ? platform::MsgIcon::Question
+        : d.icon == formula::Diagnosis::Icon::Exclamation ? platform::MsgIcon::Exclamation
+                                                          : platform::MsgIcon::Information;
     platform::MessageRequest box;
     box.text = d.text;
     box.icon = icon;
@@ -77,7 +76,8 @@ QString compareWithLibrary(Run& run, const Input& input)
         return QStringLiteral("the tree shows the boxes\n  %1\nthe library reads\n  %2")
             .arg(shown.join(u"\n  "), expected.join(u"\n  "));
     if (bool(reading.call) == run.master->Erreur())
-        return reading.call ? QStringLiteral("the library reads a call") : QStringLiteral("the library reads no call");
+        return reading.call ? QStringLiteral("the library reads a call")
+                            : QStringLiteral("the library reads no call");
     if (reading.call && !formula::sameFormula(callOfTree(run.master), *reading.call))
         return QStringLiteral("the tree shows\n  %1\nthe library reads\n  %2")
             .arg(formula::outline(callOfTree(run.master)).join(u"\n  "),
