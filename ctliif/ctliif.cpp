@@ -211,7 +211,7 @@ QVariant CtlIif::ValSiFaux() const
 
 qint16 CtlIif::Length() const
 {
-    return checked16(m_texte.size());
+    return checked16(Texte().size());
 }
 qint16 CtlIif::LengthCond() const
 {

@@ -130,7 +130,7 @@ public:
     void setParentId(const QString& value) { m_parentId = value; }
     ESelectedPart ParentPart() const { return m_parentPart; }
     void setParentPart(ESelectedPart value) { m_parentPart = value; }
-    QString Texte() const { return m_texte; }
+    QString Texte() const;
     // Parses the text and builds the node and its subtree from it. Never throws:
     // failures are reported in message boxes and leave Erreur set.
     void setTexte(const QString& value);
@@ -301,7 +301,18 @@ private:
     QString m_masterId;
     QString m_condition;
     QString m_texteAvant;
-    QString m_texte;
+    // Texte as the reading left it is written out only when asked for: on every level of
+    // a deep formula it holds the nested calls' texts.
+    struct ReadForm
+    {
+        QString function;
+        QString separator;
+        QString condition;
+        QString vrai;
+        std::optional<QString> faux;
+    };
+    mutable std::optional<ReadForm> m_readForm;
+    mutable QString m_texte;
     QString m_suite; // text after the call, kept as read: it is part of the value, not of a box
     std::array<QString, 3>
         m_parts; // condition, value if true, value if false: what the labels show

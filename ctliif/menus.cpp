@@ -102,13 +102,13 @@ void CtlIif::buildMenus()
 
 void CtlIif::copyNode()
 {
-    MasterCtl()->setStringCopie(m_texte);
+    MasterCtl()->setStringCopie(Texte());
 }
 
 void CtlIif::copyNodeText()
 {
     services().clearClipboard();
-    services().setClipboardText(m_texte);
+    services().setClipboardText(Texte());
 }
 
 void CtlIif::copyPartText(qint32 part)
@@ -122,7 +122,7 @@ void CtlIif::cutNode()
 {
     CtlIif* master = MasterCtl();
     const QString kept = master->StringCopie();
-    master->setStringCopie(m_texte);
+    master->setStringCopie(Texte());
     if (!DemandeSuppr())
         master->setStringCopie(kept);
 }

@@ -155,19 +155,31 @@ void CtlIif::fill(const formula::Call& call, const formula::Reading& reading)
     setCaption(ESelectedPartCond, call.condition);
     const QString vrai = reading.textAsRead(call.ifTrue).toString();
     setCaption(ESelectedPartVrai, vrai);
-    m_texte = m_nomFonction + QStringLiteral(" (") + m_condition + m_sepArg + vrai;
     partLabel(ESelectedPartFaux)->setVisible(bool(call.ifFalse));
+    std::optional<QString> faux;
     if (call.ifFalse) {
-        const QString faux = reading.textAsRead(*call.ifFalse).toString();
-        setCaption(ESelectedPartFaux, faux);
-        m_texte += m_sepArg + faux + u')';
+        faux = reading.textAsRead(*call.ifFalse).toString();
+        setCaption(ESelectedPartFaux, *faux);
     } else {
         // An empty caption is how a call without a value if false is written back.
         setCaption(ESelectedPartFaux, QString());
-        m_texte += u')';
     }
     m_suite = call.trailing;
-    m_texte += m_suite;
+    m_readForm = ReadForm{m_nomFonction, m_sepArg, m_condition, vrai, faux};
+}
+
+// After a reading: the function name, " (", the arguments as read, ")" and the text after
+// the call. After ReconsTexte: the call as the tree writes it.
+QString CtlIif::Texte() const
+{
+    if (m_readForm) {
+        const ReadForm& read = *m_readForm;
+        m_texte = read.function + QStringLiteral(" (") + read.condition + read.separator +
+                  read.vrai + (read.faux ? read.separator + *read.faux : QString()) + u')' +
+                  m_suite;
+        m_readForm.reset();
+    }
+    return m_texte;
 }
 
 // Shows one value as read: a nested call gets a child node, returned for the caller to

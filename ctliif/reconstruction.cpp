@@ -21,7 +21,7 @@ QString CtlIif::ReconsTexte()
     }
     for (auto it = order.rbegin(); it != order.rend(); ++it)
         (*it)->rebuildOwnText();
-    return m_texte;
+    return Texte();
 }
 
 // The node's call written from its parts, a child's part being its rebuilt text, which
@@ -30,10 +30,11 @@ QString CtlIif::ReconsTexte()
 void CtlIif::rebuildOwnText()
 {
     if (m_extVrai)
-        setCaption(ESelectedPartVrai, m_extVrai->m_texte);
+        setCaption(ESelectedPartVrai, m_extVrai->Texte());
     if (m_extFaux)
-        setCaption(ESelectedPartFaux, m_extFaux->m_texte);
+        setCaption(ESelectedPartFaux, m_extFaux->Texte());
     const QString& faux = m_parts[ESelectedPartFaux - 1];
+    m_readForm.reset();
     m_texte = formula::writeCall(
         textParams(), m_parts[ESelectedPartCond - 1], m_parts[ESelectedPartVrai - 1],
         faux.isEmpty() ? std::nullopt : std::optional<QStringView>(faux), m_suite);

@@ -1,5 +1,7 @@
 #include "formula/grammar.h"
 
+#include <algorithm>
+
 namespace formula {
 
 namespace {
@@ -36,18 +38,32 @@ CallMatch findCall(QStringView text, QStringView function, qsizetype from, qsize
 {
     const QStringView name = function.trimmed();
     to = qMin(to, text.size());
+    from = qMax<qsizetype>(from, 0);
     if (name.isEmpty())
         return {};
-    for (qsizetype at = qMax<qsizetype>(from, 0); at + name.size() < to; ++at) {
-        if (at > from && continuesName(text[at - 1]))
-            continue;
-        if (!nameAt(text, at, name))
-            continue;
+    const auto callAt = [&](qsizetype at) -> CallMatch {
+        if (at < from || (at > from && continuesName(text[at - 1])) || !nameAt(text, at, name))
+            return {};
         qsizetype open = at + name.size();
         while (open < to && text[open].isSpace())
             ++open;
-        if (open < to && text[open] == u'(')
-            return {at, open};
+        return open < to && text[open] == u'(' ? CallMatch{at, open} : CallMatch{};
+    };
+    if (name.contains(u'(')) {
+        for (qsizetype at = from; at + name.size() < to; ++at)
+            if (const CallMatch call = callAt(at); call.found())
+                return call;
+        return {};
+    }
+    // Every call ends with "(": each one found, in text order, stands right after a name
+    // and its blanks, which gives where the name would start.
+    for (qsizetype open = text.indexOf(u'(', from); open >= 0 && open < to;
+         open = text.indexOf(u'(', open + 1)) {
+        qsizetype nameEnd = open;
+        while (nameEnd > from && text[nameEnd - 1].isSpace())
+            --nameEnd;
+        if (const CallMatch call = callAt(nameEnd - name.size()); call.found())
+            return call;
     }
     return {};
 }
@@ -69,35 +85,63 @@ bool startsWithCall(QStringView text, QStringView function)
 
 MappedText MappedText::of(const QString& given)
 {
-    MappedText out{given, std::vector<qsizetype>(size_t(given.size()))};
-    for (qsizetype i = 0; i < given.size(); ++i)
-        out.origin[size_t(i)] = i;
-    return out;
+    return {given, {{0, 0}}};
+}
+
+qsizetype MappedText::originOf(qsizetype index) const
+{
+    if (runs.empty())
+        return index;
+    if (index >= text.size() && !text.isEmpty())
+        return originOf(text.size() - 1) + 1;
+    const auto run = std::upper_bound(runs.begin(), runs.end(), index,
+                                      [](qsizetype i, const Run& r) { return i < r.from; });
+    const Run& r = run == runs.begin() ? *run : *(run - 1);
+    return r.origin + (index - r.from);
 }
 
 namespace {
-// Appends character `i` of `from` to `to`, with where it came from.
-void keep(MappedText& to, const MappedText& from, qsizetype i)
+// Appends text[from, to) of `in` to `out`, with where each character came from.
+void appendSlice(MappedText& out, const MappedText& in, qsizetype from, qsizetype to)
 {
-    to.text.append(from.text[i]);
-    to.origin.push_back(from.origin[size_t(i)]);
+    if (from >= to)
+        return;
+    const qsizetype at = out.text.size();
+    out.text.append(QStringView(in.text).sliced(from, to - from));
+    out.runs.push_back({at, in.originOf(from)});
+    // A run of `in` that starts inside the slice starts a run of `out` too.
+    auto run = std::upper_bound(in.runs.begin(), in.runs.end(), from,
+                                [](qsizetype i, const MappedText::Run& r) { return i < r.from; });
+    for (; run != in.runs.end() && run->from < to; ++run)
+        out.runs.push_back({at + (run->from - from), run->origin});
+}
+
+MappedText trimmedMapped(const MappedText& in)
+{
+    qsizetype first = 0;
+    qsizetype last = in.text.size();
+    while (first < last && in.text[first].isSpace())
+        ++first;
+    while (last > first && in.text[last - 1].isSpace())
+        --last;
+    MappedText out;
+    appendSlice(out, in, first, last);
+    return out;
 }
 } // namespace
 
 MappedText withoutMarker(const MappedText& text, QStringView marker)
 {
-    if (marker.isEmpty())
+    if (marker.isEmpty() || !text.text.contains(marker))
         return text;
     MappedText out;
     out.text.reserve(text.text.size());
-    out.origin.reserve(text.origin.size());
-    for (qsizetype i = 0; i < text.text.size();) {
-        if (QStringView(text.text).sliced(i).startsWith(marker)) {
-            i += marker.size();
-            continue;
-        }
-        keep(out, text, i++);
+    qsizetype from = 0;
+    for (qsizetype at = text.text.indexOf(marker); at >= 0; at = text.text.indexOf(marker, from)) {
+        appendSlice(out, text, from, at);
+        from = at + marker.size();
     }
+    appendSlice(out, text, from, text.text.size());
     return out;
 }
 
@@ -123,12 +167,14 @@ std::optional<QChar> lineEndCharacter(QStringView text)
 
 MappedText withoutLineEnds(const MappedText& text, QChar character)
 {
+    const QString pair = QString(character) + u'\r';
     MappedText out;
-    for (qsizetype i = 0; i < text.text.size(); ++i) {
-        if (text.text[i] == character && i + 1 < text.text.size() && text.text[i + 1] == u'\r')
-            continue;
-        keep(out, text, i);
+    qsizetype from = 0;
+    for (qsizetype at = text.text.indexOf(pair); at >= 0; at = text.text.indexOf(pair, from)) {
+        appendSlice(out, text, from, at);
+        from = at + 1; // the carriage return stays
     }
+    appendSlice(out, text, from, text.text.size());
     return out;
 }
 
@@ -137,32 +183,32 @@ MappedText workingText(const MappedText& text)
     const QString& in = text.text;
     MappedText out;
     out.text.reserve(in.size());
-    out.origin.reserve(text.origin.size());
-    for (qsizetype i = 0; i < in.size();) {
-        if (!isLineBreak(in[i])) {
-            keep(out, text, i++);
-            continue;
-        }
-        qsizetype next = i;
+    // The next carriage return and the next line feed, each found once.
+    qsizetype nextCr = -2;
+    qsizetype nextLf = -2;
+    qsizetype i = 0;
+    while (i < in.size()) {
+        if (nextCr != -1 && nextCr < i)
+            nextCr = in.indexOf(u'\r', i);
+        if (nextLf != -1 && nextLf < i)
+            nextLf = in.indexOf(u'\n', i);
+        const qsizetype lineBreak = nextCr < 0 ? (nextLf < 0 ? in.size() : nextLf)
+                                               : (nextLf < 0 ? nextCr : qMin(nextCr, nextLf));
+        appendSlice(out, text, i, lineBreak);
+        if (lineBreak == in.size())
+            break;
+        qsizetype next = lineBreak;
         while (next < in.size() && isLineBreak(in[next]))
             ++next;
         if (!out.text.isEmpty() && !out.text.back().isSpace() && next < in.size() &&
             !in[next].isSpace()) {
+            out.runs.push_back({out.text.size(), text.originOf(lineBreak)});
             out.text.append(u' ');
-            out.origin.push_back(text.origin[size_t(i)]);
         }
         i = next;
     }
     // Trimmed as QString::trimmed() does: every kind of white space at either end.
-    qsizetype first = 0;
-    qsizetype last = out.text.size();
-    while (first < last && out.text[first].isSpace())
-        ++first;
-    while (last > first && out.text[last - 1].isSpace())
-        --last;
-    out.text = out.text.sliced(first, last - first);
-    out.origin = std::vector<qsizetype>(out.origin.begin() + first, out.origin.begin() + last);
-    return out;
+    return trimmedMapped(out);
 }
 
 QString workingText(QStringView text)

@@ -40,12 +40,22 @@ inline qsizetype nonBlankBefore(QStringView text, qsizetype index)
 bool startsWithCall(QStringView text, QStringView function);
 
 // A text with, for each of its characters, the index where it stood in the text first
-// given: the spans of a formula's parts point into what the user typed.
+// given: the spans of a formula's parts point into what the user typed. The map is kept
+// as runs: from each run's first character on, characters stand one after the other in
+// the text given, up to the next run.
 struct MappedText
 {
+    struct Run
+    {
+        qsizetype from;   // in `text`
+        qsizetype origin; // in the text given
+    };
     QString text;
-    std::vector<qsizetype> origin;
+    std::vector<Run> runs;
+
     static MappedText of(const QString& given);
+    // Where character `index` stood in the text given; past the end, just after the last.
+    qsizetype originOf(qsizetype index) const;
 };
 
 // Every occurrence of `marker` taken out (exact, letter case included).

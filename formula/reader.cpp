@@ -50,14 +50,12 @@ public:
                      marker && askLineEnds(*marker))
                 text = withoutLineEnds(text, *marker);
         }
-        MappedText working = workingText(text);
-        m_out.working = std::move(working.text);
-        m_out.origin = std::move(working.origin);
+        m_out.working = workingText(text);
     }
 
     Reading read()
     {
-        const QString& w = m_out.working;
+        const QString& w = m_out.working.text;
         if (w.size() > kLongest) {
             m_out.refusal = diagnosis(
                 Kind::Refused,
@@ -116,8 +114,8 @@ private:
     // opening one outside quotes, so that no call's text is analysed again.
     void analyse()
     {
-        m_analysis.InitParenth(m_out.working, QVariant(m_out.params.quote));
-        m_closeOf.assign(size_t(m_out.working.size()), -1);
+        m_analysis.InitParenth(m_out.working.text, QVariant(m_out.params.quote));
+        m_closeOf.assign(size_t(m_out.working.text.size()), -1);
         for (const auto& pair : m_analysis.Paires()->positions())
             m_closeOf[size_t(pair.opening - 1)] = pair.closing - 1;
     }
@@ -129,18 +127,16 @@ private:
 
     Span spanOf(Range range) const
     {
-        const std::vector<qsizetype>& origin = m_out.origin;
+        const MappedText& w = m_out.working;
         if (range.from < range.to)
-            return {origin[size_t(range.from)], origin[size_t(range.to - 1)] + 1};
-        const qsizetype at = range.from < qsizetype(origin.size())
-                                 ? origin[size_t(range.from)]
-                                 : (origin.empty() ? 0 : origin.back() + 1);
+            return {w.originOf(range.from), w.originOf(range.to - 1) + 1};
+        const qsizetype at = w.text.isEmpty() ? 0 : w.originOf(range.from);
         return {at, at};
     }
 
     Range trimmed(qsizetype from, qsizetype to) const
     {
-        const QString& w = m_out.working;
+        const QString& w = m_out.working.text;
         while (from < to && w[from].isSpace())
             ++from;
         while (to > from && w[to - 1].isSpace())
@@ -150,7 +146,7 @@ private:
 
     QStringView slice(Range r) const
     {
-        return QStringView(m_out.working).sliced(r.from, r.to - r.from);
+        return QStringView(m_out.working.text).sliced(r.from, r.to - r.from);
     }
 
     // Reads the call that `range` of the working text holds. The first call of a reading
@@ -158,7 +154,7 @@ private:
     // lies between two separators of its parent, where both are always balanced.
     std::unique_ptr<Call> readCall(Range range, bool first, std::optional<Diagnosis>& refusal)
     {
-        const QString& w = m_out.working;
+        const QString& w = m_out.working.text;
         const TextParams& p = m_out.params;
         Recorded recorded;
         const CallMatch match = findCall(w, p.function, range.from, range.to);
@@ -262,7 +258,7 @@ private:
     // the split goes character by character.
     std::vector<qsizetype> split(qsizetype open, qsizetype close) const
     {
-        const QString& w = m_out.working;
+        const QString& w = m_out.working.text;
         const QChar separator = m_out.params.separatorChar();
         const QChar quote = m_out.params.quoteChar();
         const auto byCharacter = [&] {
@@ -293,7 +289,7 @@ private:
     // A value that begins with a call is read as one, later; other text says what it is.
     void readValue(Value& value, Range range)
     {
-        const QString& w = m_out.working;
+        const QString& w = m_out.working.text;
         const TextParams& p = m_out.params;
         value.read = range;
         value.span = spanOf(range);
@@ -329,7 +325,7 @@ private:
     // master's own, gets its own words with the call that counts, as read.
     Diagnosis trailingNotice(const Call& call, Range rest, bool master) const
     {
-        const QString& w = m_out.working;
+        const QString& w = m_out.working.text;
         const TextParams& p = m_out.params;
         if (master && findCall(w, p.function, rest.from, rest.to).found()) {
             QString asRead = p.function + QStringLiteral(" (") + call.condition + p.separator +
@@ -376,7 +372,7 @@ QStringView Reading::textAsRead(const Value& value) const
 {
     if (value.kind != Value::Kind::Call)
         return value.text;
-    return QStringView(working).sliced(value.read.from, value.read.to - value.read.from);
+    return QStringView(working.text).sliced(value.read.from, value.read.to - value.read.from);
 }
 
 std::vector<Diagnosis> Reading::diagnoses() const

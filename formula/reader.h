@@ -2,6 +2,7 @@
 
 #include "formula/call.h"
 #include "formula/diagnosis.h"
+#include "formula/grammar.h"
 #include "formula/textparams.h"
 
 #include <QString>
@@ -20,9 +21,8 @@ enum class Role { Master, Nested };
 // asked on the way.
 struct Reading
 {
-    TextParams params;             // as read with: a master's defaults applied
-    QString working;               // the text the calls were read from
-    std::vector<qsizetype> origin; // for each character of `working`, its index in the text given
+    TextParams params;  // as read with: a master's defaults applied
+    MappedText working; // the text the calls were read from, with where it stood in the text given
     std::vector<Diagnosis> questions; // asked, in order
     std::unique_ptr<Call> call;       // none when the text gives no tree
     std::optional<Diagnosis> refusal; // why there is none; none when the user declined
