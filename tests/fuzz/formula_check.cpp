@@ -9,18 +9,6 @@
 namespace fuzzing {
 
 namespace {
-// Answers questions from the input's bits, in order.
-class BitAnswers : public formula::Questions
-{
-public:
-    explicit BitAnswers(const Input& input) : m_input(input) {}
-    bool yes(const formula::Diagnosis&) override { return m_input.yes(m_asked++); }
-
-private:
-    const Input& m_input;
-    int m_asked = 0;
-};
-
 bool inside(formula::Span span, qsizetype size)
 {
     return span.start >= 0 && span.start <= span.end && span.end <= size;

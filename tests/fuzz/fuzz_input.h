@@ -1,5 +1,6 @@
 #pragma once
 
+#include <formula/diagnosis.h>
 #include <formula/textparams.h>
 
 #include <QByteArray>
@@ -20,6 +21,18 @@ struct Input
     static Input decode(const QByteArray& data);
     // The answer to the question number `asked` (0 the first).
     bool yes(int asked) const { return (answers >> (asked % 16)) & 1; }
+};
+
+// Reading's questions answered from an input's bits, in order.
+class BitAnswers : public formula::Questions
+{
+public:
+    explicit BitAnswers(const Input& input) : m_input(input) {}
+    bool yes(const formula::Diagnosis&) override { return m_input.yes(m_asked++); }
+
+private:
+    const Input& m_input;
+    int m_asked = 0;
 };
 
 } // namespace fuzzing

@@ -37,18 +37,6 @@ void build(Run& run, const formula::TextParams& p, const QString& text, const In
     run.master->setTexte(text);
 }
 
-// The library's reading of the same input, with the same answers.
-class BitAnswers : public formula::Questions
-{
-public:
-    explicit BitAnswers(const Input& input) : m_input(input) {}
-    bool yes(const formula::Diagnosis&) override { return m_input.yes(m_asked++); }
-
-private:
-    const Input& m_input;
-    int m_asked = 0;
-};
-
 platform::MessageRequest boxOf(const formula::Diagnosis& d)
 {
     const platform::MsgIcon icon =
