@@ -134,14 +134,24 @@ MappedText withoutMarker(const MappedText& text, QStringView marker)
 {
     if (marker.isEmpty() || !text.text.contains(marker))
         return text;
+    const QString& in = text.text;
+    // The marker continues a line only where the line ends: elsewhere, in quoted text
+    // above all, it is the user's own text and stays.
+    const auto endsLine = [&in](qsizetype after) {
+        while (after < in.size() && (in[after] == u' ' || in[after] == u'\t'))
+            ++after;
+        return after == in.size() || in[after] == u'\r' || in[after] == u'\n';
+    };
     MappedText out;
-    out.text.reserve(text.text.size());
+    out.text.reserve(in.size());
     qsizetype from = 0;
-    for (qsizetype at = text.text.indexOf(marker); at >= 0; at = text.text.indexOf(marker, from)) {
+    for (qsizetype at = in.indexOf(marker); at >= 0; at = in.indexOf(marker, at + 1)) {
+        if (at < from || !endsLine(at + marker.size()))
+            continue;
         appendSlice(out, text, from, at);
         from = at + marker.size();
     }
-    appendSlice(out, text, from, text.text.size());
+    appendSlice(out, text, from, in.size());
     return out;
 }
 

@@ -58,7 +58,8 @@ struct MappedText
     qsizetype originOf(qsizetype index) const;
 };
 
-// Every occurrence of `marker` taken out (exact, letter case included).
+// Every occurrence of `marker` that ends a line (before blanks and a line break, or the
+// end of the text) taken out: exact, letter case included.
 MappedText withoutMarker(const MappedText& text, QStringView marker);
 
 // The character that ends every line of the text, when the user may have meant it as a

@@ -155,6 +155,7 @@ private Q_SLOTS:
     void statusAfterLeavingAnEdit_data();
     void statusAfterLeavingAnEdit();
     void textAfterTheCallStaysInThePane();
+    void continuationMarkerGoesOnlyAtLineEnds();
 
 private:
     brelok::TextPane* pane() const { return m_window->rtfMain(); }
@@ -1709,6 +1710,22 @@ void TestCommands::textAfterTheCallStaysInThePane()
     QCOMPARE(master->StringCopie(), u"Iif(x, c, d) & \" kg\""_s);
     clickButton(u"CopierFormule"_s);
     QCOMPARE(m_services->clipboardText(), pane()->toPlainText());
+}
+
+// The marker " _" continues a line only at its end: typed inside a name or a quoted text it
+// is the formula's own, and neither the tree nor the text written back loses it.
+void TestCommands::continuationMarkerGoesOnlyAtLineEnds()
+{
+    paste(u"Iif([Nom _Prénom] = \"x _y\", _\n  \"a _b\", c)"_s);
+    QTest::keyClick(pane(), Qt::Key_Return);
+    CtlIif* master = m_window->miifMaster();
+    QVERIFY(master);
+    QCOMPARE(master->partLabel(1)->text(), u"[Nom _Prénom] = \"x _y\""_s);
+    QCOMPARE(master->partLabel(2)->text(), u"\"a _b\""_s);
+    // An edit writes the formula back: the marker inside the text is still there.
+    click(master->partLabel(3), QPoint(3, 3));
+    QTest::keyClicks(pane(), u"d\r"_s);
+    QCOMPARE(pane()->toPlainText(), u"Iif([Nom _Prénom] = \"x _y\", \"a _b\", d)"_s);
 }
 
 BRELOK_TEST_MAIN(TestCommands)

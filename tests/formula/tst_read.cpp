@@ -149,6 +149,11 @@ void TestRead::read_data()
     // --- Line breaks -------------------------------------------------------------------
     *row("continued lines") << kDefaults << "Iif(a, _\r\nb, _\r\n   c)"
                             << "" << QStringList{"P [a][b][c]"} << none;
+    // The marker continues a line only at its end: elsewhere it is the user's text.
+    *row("marker kept where no line ends")
+        << kDefaults << "Iif([Nom _Prénom] = \"x _y\", a _b, c) _  \r\n & d _"
+        << "" << QStringList{"P [[Nom _Prénom] = \"x _y\"][a _b][c] +[   & d]"}
+        << QStringList{trailing("   & d")};
     *row("a line break between words is a space")
         << kNoMarker << "Iif([DateFin] Is\r\nNull, 1,\r\n2)"
         << "" << QStringList{"P [[DateFin] Is Null][1][2]"} << none;
