@@ -2,6 +2,8 @@
 
 #include "fuzz_input.h"
 
+#include <formula/format.h>
+#include <formula/paths.h>
 #include <formula/reader.h>
 
 #include <vector>
@@ -47,6 +49,23 @@ bool onlyTrailingNotices(const std::vector<formula::Diagnosis>& boxes)
             d.kind != formula::Diagnosis::Kind::TwoCalls)
             return false;
     return true;
+}
+
+// A formula with n calls has n + 1 values: each call adds one.
+qsizetype countCalls(const formula::Call& root)
+{
+    qsizetype n = 0;
+    std::vector<const formula::Call*> pending{&root};
+    while (!pending.empty()) {
+        const formula::Call& c = *pending.back();
+        pending.pop_back();
+        ++n;
+        if (c.ifTrue.call)
+            pending.push_back(c.ifTrue.call.get());
+        if (c.ifFalse && c.ifFalse->call)
+            pending.push_back(c.ifFalse->call.get());
+    }
+    return n;
 }
 
 bool anyInError(const formula::Call& root)
@@ -100,6 +119,20 @@ QString checkFormula(const QByteArray& data)
         return QStringLiteral("the text written reads otherwise: ") + written;
     if (formula::write(*again.call, again.params) != written)
         return QStringLiteral("written twice differs: ") + written;
+
+    // Laid out on narrow lines, pasted back with the window's line ends, it reads the same.
+    const QString laidOut = formula::format(*reading.call, reading.params, {2, 20});
+    if (laidOut.size() <= 32767) {
+        const formula::Reading back = formula::read(
+            QString(laidOut).replace(u'\n', QStringLiteral("\r\n")), reading.params, no);
+        if (!back.call || !formula::sameFormula(*back.call, *reading.call))
+            return QStringLiteral("the layout reads otherwise: ") + laidOut;
+    }
+    // Every value is on one path.
+    qsizetype paths = 0;
+    formula::visitOutcomes(*reading.call, [&paths](const formula::Outcome&) { ++paths; });
+    if (paths != countCalls(*reading.call) + 1)
+        return QStringLiteral("a value without its path");
     return {};
 }
 
