@@ -33,11 +33,6 @@ bool holdsAnOr(const QString& condition)
     return isOr(word);
 }
 
-QString key(const QString& condition)
-{
-    return condition.simplified();
-}
-
 // The path being walked: its tests, each condition once, and how many of its calls ask
 // for a condition the other way from before.
 class Walk
@@ -51,7 +46,7 @@ public:
     };
     Step enter(const QString& condition, bool holds)
     {
-        const QString k = key(condition);
+        const QString k = conditionKey(condition);
         const auto found = m_index.constFind(k);
         if (found != m_index.cend()) {
             const bool contradicts = m_path.tests[size_t(*found)].holds != holds;
@@ -65,7 +60,7 @@ public:
     void leave(const Step& step)
     {
         if (step.added) {
-            m_index.remove(key(m_path.tests.back().condition));
+            m_index.remove(conditionKey(m_path.tests.back().condition));
             m_path.tests.pop_back();
         }
         m_contradictions -= step.contradicts ? 1 : 0;
@@ -73,6 +68,9 @@ public:
     // The calls on the way, for the text after them.
     void enterCall(const Call& call) { m_calls.push_back(&call); }
     void leaveCall() { m_calls.pop_back(); }
+
+    const Outcome& path() const { return m_path; }
+    bool contradicts() const { return m_contradictions > 0; }
 
     const Outcome& at(const Value* value)
     {
@@ -93,6 +91,22 @@ private:
     int m_contradictions = 0;
 };
 } // namespace
+
+QString conditionKey(const QString& condition)
+{
+    return condition.simplified();
+}
+
+Outcome pathOf(const std::vector<Outcome::Test>& chain)
+{
+    Walk walk;
+    for (const Outcome::Test& t : chain)
+        walk.enter(t.condition, t.holds);
+    Outcome out;
+    out.tests = walk.path().tests;
+    out.never = walk.contradicts();
+    return out;
+}
 
 void visitOutcomes(const Call& root, const std::function<void(const Outcome&)>& visit)
 {
@@ -141,6 +155,8 @@ QString pathText(const Outcome& outcome, const PathWords& words)
 {
     if (outcome.never)
         return words.never;
+    if (outcome.tests.empty())
+        return words.always;
     QStringList terms;
     for (const Outcome::Test& t : outcome.tests) {
         const bool hasBlank = t.condition.contains(u' ');

@@ -47,7 +47,15 @@ struct PathWords
     QString negation = QStringLiteral("NON");
     QString never = QStringLiteral("JAMAIS");
     QString null = QStringLiteral("Null");
+    QString always = QStringLiteral("TOUJOURS"); // a path with no test: the top of a formula
 };
+
+// What two conditions are compared by: the same text with blanks folded.
+QString conditionKey(const QString& condition);
+
+// The path through a chain of tests, outermost first: each condition once, and never when
+// the chain asks for a condition both ways. Only the tests and `never` are set.
+Outcome pathOf(const std::vector<Outcome::Test>& chain);
 
 // The path as one line of text: the tests joined by the conjunction, a test that does not
 // hold behind the negation, a condition in parentheses where it could be misread (a

@@ -9,6 +9,8 @@
 #include <formula/textparams.h>
 
 #include <QRandomGenerator>
+#include <QThread>
+#include <functional>
 
 namespace testing {
 
@@ -144,5 +146,33 @@ private:
     QRandomGenerator m_rng;
     formula::TextParams m_p;
 };
+
+// The deepest chain 32,767 characters hold: Iif(cN,b,Iif(…,x)), its conditions c0 to c99
+// over and over from the innermost call out, with how many calls it has.
+struct Chain
+{
+    QString text;
+    int calls = 0;
+};
+inline Chain deepestChain()
+{
+    Chain chain{QStringLiteral("x"), 0};
+    while (chain.text.size() + 14 <= 32767) {
+        chain.text = QStringLiteral("Iif(c%1,b,").arg(chain.calls % 100) + chain.text + u')';
+        ++chain.calls;
+    }
+    return chain;
+}
+
+// Runs `work` on a thread with a 256 KB stack: what a deep formula must never need more of.
+inline bool onSmallStack(const std::function<void()>& work)
+{
+    QThread* thread = QThread::create(work);
+    thread->setStackSize(256 * 1024);
+    thread->start();
+    const bool done = thread->wait(120000);
+    delete thread;
+    return done;
+}
 
 } // namespace testing

@@ -2,8 +2,8 @@
 #include <formula/paths.h>
 #include <formula/reader.h>
 
+#include "generator.h"
 #include <QTest>
-#include <QThread>
 
 class TestPaths : public QObject
 {
@@ -102,27 +102,19 @@ void TestPaths::sourcesPointAtTheValues()
 // Each of the 3,640 calls of the deepest formula gives one path, on a small stack.
 void TestPaths::deepestFormulaHasAllItsPaths()
 {
-    QString text = QStringLiteral("x");
-    int calls = 0;
-    while (text.size() + 14 <= 32767) {
-        text = QStringLiteral("Iif(c%1,b,").arg(calls % 100) + text + u')';
-        ++calls;
-    }
+    const testing::Chain chain = testing::deepestChain();
+    const int calls = chain.calls;
     int paths = 0;
     qsizetype longest = 0;
     int never = 0;
-    QThread* thread = QThread::create([&] {
-        const formula::Reading reading = readText(text);
+    QVERIFY(testing::onSmallStack([&] {
+        const formula::Reading reading = readText(chain.text);
         formula::visitOutcomes(*reading.call, [&](const formula::Outcome& o) {
             ++paths;
             never += o.never ? 1 : 0;
             longest = qMax(longest, qsizetype(o.tests.size()));
         });
-    });
-    thread->setStackSize(256 * 1024);
-    thread->start();
-    QVERIFY(thread->wait(120000));
-    delete thread;
+    }));
     QCOMPARE(paths, calls + 1);
     // 100 conditions repeat: each is tested once per path, and only paths that ask a
     // condition both ways are never taken.

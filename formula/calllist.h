@@ -1,0 +1,68 @@
+#pragma once
+
+#include "formula/call.h"
+#include "formula/paths.h"
+
+#include <vector>
+
+namespace formula {
+
+// One call of a formula with where it stands in the tree.
+struct CallPlace
+{
+    const Call* call = nullptr;
+    int parent = -1;    // the call whose value it is; -1 for the top
+    bool onTrue = true; // it is its parent's value if true
+    int level = 1;      // the top is level 1
+    // The nearest call above it with the same condition, and whether the way down goes
+    // through that call's value if true; -1 when there is none.
+    int sameAs = -1;
+    bool sameAsHolds = true;
+};
+
+// The calls of a formula in visiting order: a call, the calls of its value if true, then
+// those of its value if false, the order in which the window visits its boxes. A parent
+// always comes before its children. Built without recursion.
+std::vector<CallPlace> listCalls(const Call& root);
+
+// The tests on the way to call `index`, outermost first; none for the top.
+std::vector<Outcome::Test> chainTo(const std::vector<CallPlace>& calls, int index);
+
+// The path to call `index`, and to one of its values: simplified, ready for pathText().
+Outcome pathToCall(const std::vector<CallPlace>& calls, int index);
+Outcome pathToValue(const std::vector<CallPlace>& calls, int index, bool ifTrue);
+
+// Walks a list in visiting order while keeping the calls on the way to the current one:
+// `enter(i)` takes call i, after the calls above it were left down to its parent.
+class PathStack
+{
+public:
+    explicit PathStack(const std::vector<CallPlace>& calls) : m_calls(calls) {}
+    // Leaves the calls that are not above `index`, calling `leave` for each, innermost
+    // first, and sets the side the way down takes at its parent.
+    template <typename Leave> void enter(int index, Leave leave)
+    {
+        const int parent = m_calls[size_t(index)].parent;
+        while (!m_path.empty() && m_path.back().index != parent) {
+            leave(m_path.back().index);
+            m_path.pop_back();
+        }
+        if (!m_path.empty())
+            m_path.back().holds = m_calls[size_t(index)].onTrue;
+        m_path.push_back({index, true});
+    }
+    // The side the way down takes at the call `depth` levels from the top (0-based).
+    bool holdsAt(size_t depth) const { return m_path[depth].holds; }
+    size_t depth() const { return m_path.size(); }
+
+private:
+    struct Step
+    {
+        int index;
+        bool holds;
+    };
+    const std::vector<CallPlace>& m_calls;
+    std::vector<Step> m_path;
+};
+
+} // namespace formula

@@ -1,0 +1,67 @@
+#include "formula/whatif.h"
+
+namespace formula {
+
+Mark nextMark(Mark mark)
+{
+    switch (mark) {
+    case Mark::Unknown:
+        return Mark::True;
+    case Mark::True:
+        return Mark::False;
+    case Mark::False:
+        break;
+    }
+    return Mark::Unknown;
+}
+
+bool Simulation::sideTaken(int call, bool ifTrue) const
+{
+    const State& s = calls[size_t(call)];
+    return s.reachable && s.mark != (ifTrue ? Mark::False : Mark::True);
+}
+
+Simulation simulate(const std::vector<CallPlace>& calls, const Marks& marks)
+{
+    Simulation sim;
+    sim.calls.resize(calls.size());
+    // Parents come before their children: one pass in order.
+    for (int i = 0; i < int(calls.size()); ++i) {
+        const CallPlace& place = calls[size_t(i)];
+        Simulation::State& state = sim.calls[size_t(i)];
+        state.reachable = place.parent < 0 || sim.sideTaken(place.parent, place.onTrue);
+        if (place.sameAs >= 0) {
+            state.mark = place.sameAsHolds ? Mark::True : Mark::False;
+            state.proved = true;
+        } else {
+            state.mark = marks.value(conditionKey(place.call->condition), Mark::Unknown);
+        }
+        for (const bool ifTrue : {true, false}) {
+            const Value* value = ifTrue ? &place.call->ifTrue
+                                        : (place.call->ifFalse ? &*place.call->ifFalse : nullptr);
+            if ((value && value->call) || !sim.sideTaken(i, ifTrue))
+                continue;
+            ++sim.possible;
+            sim.resultCall = i;
+            sim.resultIfTrue = ifTrue;
+        }
+    }
+    if (sim.possible != 1)
+        sim.resultCall = -1;
+    return sim;
+}
+
+QString resultText(const std::vector<CallPlace>& calls, const Simulation& simulation)
+{
+    if (simulation.resultCall < 0)
+        return {};
+    const Call& call = *calls[size_t(simulation.resultCall)].call;
+    const Value* value =
+        simulation.resultIfTrue ? &call.ifTrue : (call.ifFalse ? &*call.ifFalse : nullptr);
+    QString text = value ? value->text : QStringLiteral("Null");
+    for (int i = simulation.resultCall; i >= 0; i = calls[size_t(i)].parent)
+        text += calls[size_t(i)].call->trailing;
+    return text;
+}
+
+} // namespace formula

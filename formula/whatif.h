@@ -1,0 +1,44 @@
+#pragma once
+
+#include "formula/calllist.h"
+
+#include <QHash>
+#include <QString>
+#include <vector>
+
+namespace formula {
+
+// What the user says of a condition while trying values out.
+enum class Mark { Unknown, True, False };
+// Unknown, then vrai, then faux, then unknown again: what a click on a condition does.
+Mark nextMark(Mark mark);
+
+// The marks set, by condition (conditionKey): one text is one input, the same wherever
+// it stands in the formula.
+using Marks = QHash<QString, Mark>;
+
+// Which calls and values of a formula can still be the way to the result, given marks.
+struct Simulation
+{
+    struct State
+    {
+        bool reachable = false;
+        Mark mark = Mark::Unknown; // in effect: set, or proved by the same condition above
+        bool proved = false;       // the mark comes from the same condition above
+    };
+    std::vector<State> calls; // in the order of listCalls()
+
+    // The side of a call can be taken: its call is reachable and its mark allows it.
+    bool sideTaken(int call, bool ifTrue) const;
+    int possible = 0; // the values that can still be the result
+    // When one value is left: its call and side.
+    int resultCall = -1;
+    bool resultIfTrue = true;
+};
+Simulation simulate(const std::vector<CallPlace>& calls, const Marks& marks);
+
+// The value the simulation leaves, as paths() write it: the value, or Null, followed by
+// the text after the calls on the way. Empty while more than one value is possible.
+QString resultText(const std::vector<CallPlace>& calls, const Simulation& simulation);
+
+} // namespace formula
