@@ -152,6 +152,14 @@ public:
     void Reline();
     void ModifTexte(const QString& newText);
     QString ReconsTexte();
+    // Selects the box as a click on its title does, without a drag; false while an edit
+    // with changes holds the tree.
+    bool selectBox();
+    // The subtree as a formula value: what its boxes show, nested calls in their place.
+    formula::Call toCall() const;
+    // The conditions under which this box is reached, or with a part, under which that
+    // value is the result; in the words of the paths of a formula.
+    QString conditionPath(ESelectedPart part = ESelectedPartAucun) const;
     bool GetMaxSize(qint32& x, qint32& y) const;
     void Reorganiser(std::vector<std::array<QVariant, 8>>* positions = nullptr,
                      qint16* rang = nullptr);
@@ -270,6 +278,7 @@ private:
     void pasteIntoPart();
     void addNestedCall();
     void toggleValueIfFalse();
+    void copyConditionPath();
     void editSelectedPart();
 
     void arrangeOne(LayoutTable& table, qint16& rang);

@@ -171,6 +171,16 @@ void CtlIif::pressOnTitle(int label, QPoint twips)
     SelecCtl();
 }
 
+bool CtlIif::selectBox()
+{
+    if (m_masterId.isEmpty() || refusedWhileDirty())
+        return false;
+    MasterCtl()->DeselectAll();
+    SelecCtl();
+    setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
 void CtlIif::releaseOnPart(Qt::MouseButton button, qint32 part)
 {
     if (button != Qt::RightButton || m_masterId.isEmpty() || refusedWhileDirty())

@@ -73,7 +73,9 @@ void CtlIif::buildMenus()
                          {u"mnuContextuelTitreSéparateur1", nullptr},
                          {u"mnuContextuelTitreSupprimer", u"Supprimer le contrôle"},
                          {u"mnuContextuelTitreSéparateur2", nullptr},
-                         {u"mnuContextuelTitreValSiFaux", u"Valeur si faux"}});
+                         {u"mnuContextuelTitreValSiFaux", u"Valeur si faux"},
+                         {u"mnuContextuelTitreSéparateur3", nullptr},
+                         {u"mnuContextuelTitreChemin", u"Chemin"}});
 
     const auto on = [this](QMenu* menu, const char16_t* name, auto command) {
         QAction* action = menu->findChild<QAction*>(QString::fromUtf16(name));
@@ -98,6 +100,14 @@ void CtlIif::buildMenus()
     on(m_menuTitre, u"mnuContextuelTitreCouper", [this] { cutNode(); });
     on(m_menuTitre, u"mnuContextuelTitreSupprimer", [this] { DemandeSuppr(); });
     on(m_menuTitre, u"mnuContextuelTitreValSiFaux", [this] { toggleValueIfFalse(); });
+    on(m_menuTitre, u"mnuContextuelTitreChemin", [this] { copyConditionPath(); });
+}
+
+// The conditions under which the box is reached, for a note or a query.
+void CtlIif::copyConditionPath()
+{
+    services().clearClipboard();
+    services().setClipboardText(conditionPath());
 }
 
 void CtlIif::copyNode()
