@@ -20,7 +20,12 @@ bool isPlaceholder(const QString& text)
 
 QString quoted(const QString& text)
 {
-    return QStringLiteral("« %1 »").arg(text);
+    return u"« " + text + u" »";
+}
+
+QString truth(bool holds)
+{
+    return holds ? QStringLiteral("vraie") : QStringLiteral("fausse");
 }
 
 QString sideName(bool ifTrue)
@@ -60,8 +65,8 @@ void checkText(CallChecks& checks, Part part, const QString& text)
         checks.add(Kind::EmptyPart, part, empty[int(part)]);
     else if (isPlaceholder(text.trimmed()))
         checks.add(Kind::Placeholder, part,
-                   QStringLiteral("%1 est le texte d'exemple d'un nouvel appel : remplacez-le.")
-                       .arg(quoted(text.trimmed())));
+                   quoted(text.trimmed()) +
+                       u" est le texte d'exemple d'un nouvel appel : remplacez-le.");
 }
 
 void checkValue(CallChecks& checks, Part part, const Value& value)
@@ -100,21 +105,20 @@ std::vector<Finding> check(const std::vector<CallPlace>& calls, const TextParams
 
         if (call.ifFalse && sameValues(call.ifTrue, *call.ifFalse))
             checks.add(Kind::SameValues, Part::Call,
-                       QStringLiteral("Les deux valeurs sont identiques : la condition %1 ne "
-                                      "change pas le résultat.")
-                           .arg(quoted(condition)));
+                       u"Les deux valeurs sont identiques : la condition " + quoted(condition) +
+                           u" ne change pas le résultat.");
 
         if (place.sameAs >= 0) {
             const bool holds = place.sameAsHolds;
             checks.add(Kind::RepeatedCondition, holds ? Part::IfFalse : Part::IfTrue,
-                       QStringLiteral("La condition %1 est déjà %2 sur ce chemin (niveau %3) : "
-                                      "la %4 ne peut jamais être choisie.")
-                           .arg(quoted(condition), holds ? u"vraie"_s : u"fausse"_s)
-                           .arg(calls[size_t(place.sameAs)].level)
-                           .arg(sideName(!holds)));
+                       u"La condition " + quoted(condition) + u" est déjà " + truth(holds) +
+                           u" sur ce chemin (niveau " +
+                           QString::number(calls[size_t(place.sameAs)].level) + u") : la " +
+                           sideName(!holds) + u" ne peut jamais être choisie.");
         }
 
-        const Constant constant = constantOf(condition, quote);
+        comparisonAt[size_t(i)] = comparisonOf(condition, quote);
+        const Constant constant = constantOf(condition, comparisonAt[size_t(i)], quote);
         if (constant != Constant::No) {
             static const QString says[] = {
                 {},
@@ -123,17 +127,15 @@ std::vector<Finding> check(const std::vector<CallPlace>& calls, const TextParams
                 QStringLiteral(
                     "est toujours fausse : la valeur si vrai ne peut jamais être choisie."),
                 QStringLiteral("ne dépend d'aucune donnée : son résultat est toujours le même.")};
-            checks.add(
-                Kind::ConstantCondition, Part::Condition,
-                QStringLiteral("La condition %1 %2").arg(quoted(condition), says[int(constant)]));
+            checks.add(Kind::ConstantCondition, Part::Condition,
+                       u"La condition " + quoted(condition) + u' ' + says[int(constant)]);
         }
 
         if (!call.ifFalse && someHaveValueIfFalse)
             checks.add(Kind::MissingValueIfFalse, Part::Call,
-                       QStringLiteral("Cet appel n'a pas de valeur si faux, contrairement à "
-                                      "d'autres appels de la formule : quand la condition %1 "
-                                      "est fausse, il donne Null.")
-                           .arg(quoted(condition)));
+                       u"Cet appel n'a pas de valeur si faux, contrairement à d'autres appels "
+                       u"de la formule : quand la condition " +
+                           quoted(condition) + u" est fausse, il donne Null.");
 
         checkText(checks, Part::Condition, call.condition);
         checkValue(checks, Part::IfTrue, call.ifTrue);
@@ -142,12 +144,10 @@ std::vector<Finding> check(const std::vector<CallPlace>& calls, const TextParams
 
         if (place.level == options.maxLevel + 1)
             checks.add(Kind::TooDeep, Part::Call,
-                       QStringLiteral("Cet appel est au niveau %1 : l'imbrication dépasse la "
-                                      "limite de %2 niveaux.")
-                           .arg(place.level)
-                           .arg(options.maxLevel));
+                       u"Cet appel est au niveau " + QString::number(place.level) +
+                           u" : l'imbrication dépasse la limite de " +
+                           QString::number(options.maxLevel) + u" niveaux.");
 
-        comparisonAt[size_t(i)] = comparisonOf(condition, quote);
         if (const auto& c = comparisonAt[size_t(i)]) {
             const QList<size_t>& opposite = comparisons.value(c->negated().key());
             if (!opposite.isEmpty()) {
@@ -160,12 +160,11 @@ std::vector<Finding> check(const std::vector<CallPlace>& calls, const TextParams
                     ancestor = calls[size_t(ancestor)].parent;
                 const Call& above = *calls[size_t(ancestor)].call;
                 checks.add(Kind::NegatedCondition, holds ? Part::IfFalse : Part::IfTrue,
-                           QStringLiteral("La condition %1 est le contraire de %2 (niveau %3) : "
-                                          "elle est toujours %4 sur ce chemin, la %5 ne peut "
-                                          "jamais être choisie.")
-                               .arg(quoted(condition), quoted(above.condition.trimmed()))
-                               .arg(calls[size_t(ancestor)].level)
-                               .arg(holds ? u"vraie"_s : u"fausse"_s, sideName(!holds)));
+                           u"La condition " + quoted(condition) + u" est le contraire de " +
+                               quoted(above.condition.trimmed()) + u" (niveau " +
+                               QString::number(calls[size_t(ancestor)].level) +
+                               u") : elle est toujours " + truth(holds) + u" sur ce chemin, la " +
+                               sideName(!holds) + u" ne peut jamais être choisie.");
             }
             comparisons[c->key()].append(path.depth() - 1);
         }

@@ -1,6 +1,6 @@
 #include "formula/conditions.h"
 
-#include <QRegularExpression>
+#include <QHash>
 #include <QStringList>
 
 using namespace Qt::StringLiterals;
@@ -9,12 +9,17 @@ namespace formula {
 
 namespace {
 // Words that join or turn comparisons: beside one, a comparison is not plain.
-bool isLogicalWord(const QString& word)
+bool isLogicalWord(QStringView word)
 {
-    static const QStringList words{u"and"_s, u"or"_s,      u"xor"_s, u"not"_s, u"eqv"_s,
-                                   u"imp"_s, u"et"_s,      u"ou"_s,  u"non"_s, u"like"_s,
-                                   u"is"_s,  u"between"_s, u"in"_s,  u"mod"_s};
-    return words.contains(word, Qt::CaseInsensitive);
+    static const char16_t* const words[] = {u"and", u"or",      u"xor", u"not", u"eqv",
+                                            u"imp", u"et",      u"ou",  u"non", u"like",
+                                            u"is",  u"between", u"in",  u"mod"};
+    if (word.size() > 7)
+        return false;
+    for (const char16_t* w : words)
+        if (word.compare(QStringView(w), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
 }
 
 // The text without the parentheses that enclose all of it.
@@ -35,11 +40,35 @@ QString withoutOuterParentheses(QString text)
     return text;
 }
 
+// A number written the plain way: a sign, digits with a decimal point, an exponent. Read by
+// hand: it is asked of every condition after every change.
 std::optional<double> numberOf(const QString& text)
 {
-    static const QRegularExpression number(
-        QStringLiteral("^[+-]?([0-9]+(\\.[0-9]*)?|\\.[0-9]+)([eE][+-]?[0-9]+)?$"));
-    if (!number.match(text).hasMatch())
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    const auto digits = [&] {
+        const qsizetype from = i;
+        while (i < n && text[i] >= u'0' && text[i] <= u'9')
+            ++i;
+        return i - from;
+    };
+    if (i < n && (text[i] == u'+' || text[i] == u'-'))
+        ++i;
+    qsizetype mantissa = digits();
+    if (i < n && text[i] == u'.') {
+        ++i;
+        mantissa += digits();
+    }
+    if (mantissa == 0)
+        return std::nullopt;
+    if (i < n && (text[i] == u'e' || text[i] == u'E')) {
+        ++i;
+        if (i < n && (text[i] == u'+' || text[i] == u'-'))
+            ++i;
+        if (digits() == 0)
+            return std::nullopt;
+    }
+    if (i != n)
         return std::nullopt;
     return text.toDouble();
 }
@@ -87,17 +116,19 @@ TopLevel topLevelOf(const QString& text, QChar quote)
     bool quoted = false;
     bool bracket = false;
     int depth = 0;
-    QString word;
+    qsizetype word = -1; // where the word being read started
     for (qsizetype i = 0; i <= text.size(); ++i) {
         const QChar ch = i < text.size() ? text[i] : QChar(u' ');
         const bool free = !quoted && !bracket && depth == 0;
         if (free && (ch.isLetterOrNumber() || ch == u'_')) {
-            word += ch;
+            if (word < 0)
+                word = i;
             continue;
         }
-        if (!word.isEmpty()) {
-            top.logicalWord = top.logicalWord || isLogicalWord(word);
-            word.clear();
+        if (word >= 0) {
+            top.logicalWord =
+                top.logicalWord || isLogicalWord(QStringView(text).mid(word, i - word));
+            word = -1;
         }
         if (!quote.isNull() && ch == quote && !bracket) {
             quoted = !quoted;
@@ -154,16 +185,19 @@ std::optional<Comparison> comparisonOf(const QString& condition, QChar quote)
 
 Constant constantOf(const QString& condition, QChar quote)
 {
-    const QString text = withoutOuterParentheses(condition);
-    if (const auto b = booleanOf(text))
-        return *b ? Constant::AlwaysTrue : Constant::AlwaysFalse;
-    if (const auto n = numberOf(text))
-        return *n != 0 ? Constant::AlwaysTrue : Constant::AlwaysFalse;
-    if (quotedOf(text, quote))
-        return Constant::Unknown;
-    const auto c = comparisonOf(text, quote);
-    if (!c)
-        return Constant::No;
+    return constantOf(condition, comparisonOf(condition, quote), quote);
+}
+
+Constant constantOf(const QString& condition, const std::optional<Comparison>& c, QChar quote)
+{
+    if (!c) {
+        const QString text = withoutOuterParentheses(condition);
+        if (const auto b = booleanOf(text))
+            return *b ? Constant::AlwaysTrue : Constant::AlwaysFalse;
+        if (const auto n = numberOf(text))
+            return *n != 0 ? Constant::AlwaysTrue : Constant::AlwaysFalse;
+        return quotedOf(text, quote) ? Constant::Unknown : Constant::No;
+    }
     const QString left = withoutOuterParentheses(c->left);
     const QString right = withoutOuterParentheses(c->right);
     if (!isLiteral(left, quote) || !isLiteral(right, quote))

@@ -26,5 +26,8 @@ std::optional<Comparison> comparisonOf(const QString& condition, QChar quote);
 // lone number or quoted text, or two of these compared. Known when the text proves it.
 enum class Constant { No, AlwaysTrue, AlwaysFalse, Unknown };
 Constant constantOf(const QString& condition, QChar quote);
+// The same, when the comparison the condition makes, if any, is known already.
+Constant constantOf(const QString& condition, const std::optional<Comparison>& comparison,
+                    QChar quote);
 
 } // namespace formula
