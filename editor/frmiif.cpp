@@ -1,6 +1,7 @@
 // The main window: its controls, start-up, activation and closing.
 #include "frmiif.h"
 
+#include "checkspanel.h"
 #include "textpane.h"
 #include "ui/baspublics.h"
 #include "ui/frmconfig.h"
@@ -47,8 +48,8 @@ struct ButtonSpec
     bool separatorBefore;
 };
 
-// Six groups: New | Validate, Cancel | Cut, Copy, Paste, Copy the formula | Arrange | Font,
-// Settings | Help.
+// Seven groups: New | Validate, Cancel | Cut, Copy, Paste, Copy the formula | Arrange |
+// Simulation, Checks | Font, Settings | Help.
 constexpr ButtonSpec kButtons[] = {
     {u"Nouveau", u"Nouveau", u"New", false},
     {u"Enregistrer", u"Valider", u"Coche2", true},
@@ -58,6 +59,8 @@ constexpr ButtonSpec kButtons[] = {
     {u"Coller", u"Coller", u"Paste", false},
     {u"CopierFormule", u"Copier la formule", u"Copy Formula", false},
     {u"Arrange", u"Réorganiser", u"Reorg", true},
+    {u"Simulation", u"Simulation", u"Simulation", true},
+    {u"Verifications", u"Vérifications", u"Checks", false},
     {u"Police", u"Police", u"SMALLCAP", true},
     {u"Configuration", u"Configuration", u"Properties", false},
     {u"Aide Qu'est ce que c'est", u"Aide Qu'est ce que c'est", u"Help What's This", true},
@@ -101,6 +104,7 @@ frmIif::frmIif(platform::Services& services, QWidget* parent)
     auto* help = new QShortcut(QKeySequence::HelpContents, this);
     connect(help, &QShortcut::activated, this, [this] { runCommand(QStringLiteral("Aide")); });
     buildToolbar();
+    buildLogic();
     buildMenu();
     restoreSettings();
     // Nothing is selected yet: nothing to cut or copy.
@@ -109,6 +113,9 @@ frmIif::frmIif(platform::Services& services, QWidget* parent)
 
 frmIif::~frmIif()
 {
+    // The panel hides as the window's children go, after this window's own members.
+    if (m_checks)
+        m_checks->disconnect(this);
     if (m_whatsThis)
         qApp->removeEventFilter(this);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "treelogic.h"
+
 #include <ctliif/ctliif.h>
 #include <platform/form.h>
 
@@ -20,6 +22,8 @@ class PictureBox;
 
 namespace brelok {
 
+class ChecksPanel;
+class LogicOverlay;
 class TextPane;
 
 // State of the text pane.
@@ -56,6 +60,14 @@ public:
     void setPanelText(int panel, const QString& text);
     QMenu* mnuContextuel() const { return m_menu; }
     QString helpFile() const { return m_helpFile; }
+    // What the tree decides: its checks and, while values are tried out, the simulation.
+    const TreeLogic& logic() const { return m_logic; }
+    ChecksPanel* checksPanel() const { return m_checks; }
+    LogicOverlay* logicOverlay() const { return m_overlay; }
+    QLabel* simulationPanel() const { return m_simulationPanel; }
+    QMenu* markMenu() const { return m_markMenu; }
+    // Reads the tree's logic again: after every change, and when the parameters change.
+    void refreshLogic();
 
     // Geometry of a child widget in twips (window coordinates for the window's
     // own children, viewport coordinates for the tree area's).
@@ -129,7 +141,22 @@ private:
     bool handleWhatsThis(QObject* watched, QEvent* event);
     void applyEditedText();
 
+    // what the tree decides
+    void buildLogic();
+    void watchNode(morvane::CtlIif* node);
+    bool handleLogicEvent(QObject* watched, QEvent* event);
+    bool showPathToolTip(morvane::CtlIif* node, QWidget* label, QEvent* event);
+    void showMarkMenu(int call, QPoint globalPos);
+    void setMark(int call, formula::Mark mark);
+    void commandSimulation();
+    void commandVerifications();
+    void onFindingChosen(int call, formula::Finding::Part part);
+    void ensureNodeVisible(morvane::CtlIif* node);
+
     // layout
+    int bottomReserve() const;
+    bool checksPanelDocked() const;
+    void placeChecksPanel();
     void placeScrollBars();
     bool scrollByWheel(QWheelEvent* event);
     void onScroll();
@@ -154,6 +181,14 @@ private:
     bool m_laidOut = false;
     bool m_whatsThis = false;
     bool m_building = false; // a tree is being built from text
+
+    TreeLogic m_logic;
+    LogicOverlay* m_overlay = nullptr;
+    ChecksPanel* m_checks = nullptr;
+    QLabel* m_simulationPanel = nullptr;
+    QMenu* m_markMenu = nullptr;
+    int m_markMenuCall = -1;
+    int m_pathPanelWidth = -1; // the first panel's own width, while it shows a path
 };
 
 } // namespace brelok

@@ -120,6 +120,10 @@ void frmIif::dispatchCommand(const QString& key)
         commandNouveau();
     else if (key == u"Enregistrer")
         commandEnregistrer();
+    else if (key == u"Simulation")
+        commandSimulation();
+    else if (key == u"Verifications")
+        commandVerifications();
 }
 
 // --- Clipboard commands on the pane, in every state ---------------------------------------
@@ -277,6 +281,7 @@ void frmIif::commandConfiguration()
                                platform::MsgButtons::Ok, platform::MsgIcon::Information,
                                QStringLiteral("Configuration Immediate If")});
     }
+    refreshLogic(); // the nesting limit of the checks applies at once
 }
 
 // Context help: the next click on a control opens the help file at that control's
@@ -386,6 +391,8 @@ void frmIif::dropEvent(QDropEvent* event)
 bool frmIif::eventFilter(QObject* watched, QEvent* event)
 {
     if (m_whatsThis && handleWhatsThis(watched, event))
+        return true;
+    if (handleLogicEvent(watched, event))
         return true;
     // The wheel over the tree, a node included, scrolls it.
     if ((watched == m_picIntern || watched == m_picContain) && event->type() == QEvent::Wheel)

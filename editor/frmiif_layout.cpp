@@ -1,6 +1,7 @@
 // Window layout: the text pane, the splitter, the scrolled tree area.
 #include "frmiif.h"
 
+#include "checkspanel.h"
 #include "textpane.h"
 
 #include <ctliif/ctliif.h>
@@ -24,7 +25,8 @@ constexpr int kSideMargins = 240;
 constexpr int kWrapInset = 250;
 constexpr int kSplitterGap = 105;
 constexpr int kBottomMargin = 120;
-constexpr int kWheelLine = 300; // twips a wheel line scrolls: 20 pixels, as Qt's scroll areas
+constexpr int kChecksHeight = 1800; // the checks panel in the window: about four rows
+constexpr int kWheelLine = 300;     // twips a wheel line scrolls: 20 pixels, as Qt's scroll areas
 
 int toTwips(int pixels)
 {
@@ -61,7 +63,7 @@ void frmIif::relayout()
                             m_lblRedim->height());
     // 2. Viewport.
     const QRect container = twipsGeometry(m_picContain);
-    setSize(m_picContain, w - kSideMargins, h - container.top() - kStatusHeight - kBottomMargin);
+    setSize(m_picContain, w - kSideMargins, h - container.top() - kStatusHeight - bottomReserve());
     const int cw = toTwips(m_picContain->width());
     const int ch = toTwips(m_picContain->height());
     // 3. Drawing surface: the tree's extent, at least the viewport.
@@ -81,6 +83,7 @@ void frmIif::relayout()
     m_rtfMain->setWrapInset(platform::toPixels(kWrapInset));
 
     placeScrollBars();
+    placeChecksPanel();
     if (m_master) {
         try {
             m_master->Reline();
@@ -88,6 +91,27 @@ void frmIif::relayout()
         }
     }
     m_laidOut = true;
+}
+
+// The checks panel, while shown in the window, takes a strip above the status bar.
+int frmIif::bottomReserve() const
+{
+    return kBottomMargin + (checksPanelDocked() ? kChecksHeight : 0);
+}
+
+bool frmIif::checksPanelDocked() const
+{
+    return m_checks && !m_checks->isHidden() && !m_checks->isFloating();
+}
+
+void frmIif::placeChecksPanel()
+{
+    if (!checksPanelDocked())
+        return;
+    const int w = toTwips(width());
+    const int h = toTwips(height());
+    setTwipsGeometry(m_checks, QRect(kSideMargins / 2, h - kStatusHeight - kChecksHeight + 60,
+                                     w - kSideMargins, kChecksHeight - 60));
 }
 
 // A bar that is not needed moves just outside the viewport, never hidden. The
@@ -170,7 +194,7 @@ void frmIif::PlaceLimite(double y)
     m_rtfMain->resize(m_rtfMain->width(), platform::toPixels(limit - paneTop));
     m_lblRedim->move(platform::toPixels(-w), platform::toPixels(limit));
     m_picContain->move(m_picContain->x(), platform::toPixels(limit + kSplitterGap));
-    const int viewportHeight = h - (limit + kSplitterGap) - kBottomMargin;
+    const int viewportHeight = h - (limit + kSplitterGap) - bottomReserve();
     if (viewportHeight >= 0)
         m_picContain->resize(m_picContain->width(), platform::toPixels(viewportHeight));
     relayout();

@@ -1,6 +1,7 @@
 // Keeping the text pane and the tree in step.
 #include "frmiif.h"
 
+#include "logicoverlay.h"
 #include "textpane.h"
 #include "ui/baspublics.h"
 
@@ -45,6 +46,7 @@ void frmIif::CreeArborescence(const QString& texte)
     connect(master, &morvane::CtlIif::StatusMessage, this,
             [this](const QString& text) { setPanelText(5, text); });
 
+    watchNode(master);
     master->setNiveau(1);
     master->Move(twipsGeometry(m_rtfMain).width() / 3, 1000);
     master->setVisible(true);
@@ -62,6 +64,7 @@ void frmIif::CreeArborescence(const QString& texte)
         m_master->setCtlIsDirty(false);
         lockPane(true);
         m_etat = EtatArbre;
+        refreshLogic();
     } else {
         lockPane(false);
         m_rtfMain->setSelection(0, m_rtfMain->toPlainText().size());
@@ -141,6 +144,7 @@ void frmIif::onTextChanged(const QString& newText)
     if (plain != m_rtfMain->toPlainText())
         setPaneText(newText);
     lockPane(true);
+    refreshLogic();
 }
 
 void frmIif::onAreaChange()
@@ -150,6 +154,7 @@ void frmIif::onAreaChange()
     relayout();
     if (m_master)
         m_master->Reline();
+    m_overlay->update();
 }
 
 // The state is left as it is: deleting the whole tree first empties the pane.
@@ -162,6 +167,7 @@ void frmIif::onControlRemoved(bool last)
         setPanelText(5, kStartupHint);
     }
     relayout();
+    refreshLogic();
 }
 
 // The surface grows to hold the new node with a margin; it never shrinks here.
@@ -170,6 +176,7 @@ void frmIif::onControlAdded(const QString& controlId)
     auto* node = qobject_cast<morvane::CtlIif*>(controls().find(controlId));
     if (!node)
         return;
+    watchNode(node);
     const QRect surface = twipsGeometry(m_picIntern);
     int w = surface.width();
     int h = surface.height();
@@ -225,6 +232,7 @@ void frmIif::dropTree()
     m_picIntern->clearDrawing();
     setPanelText(5, kStartupHint);
     relayout();
+    refreshLogic();
 }
 
 } // namespace brelok

@@ -6,6 +6,7 @@ QString gsFonction = kDefaultFonction;
 QString gsSepArg = kDefaultSepArg;
 QString gsSautLigne = kDefaultSautLigne;
 QString gsCitation = kDefaultCitation;
+int giNiveauxMax = kDefaultNiveauxMax;
 
 QString readSetting(platform::Services& services, const Setting& setting)
 {
@@ -24,6 +25,9 @@ void loadParametres(platform::Services& services)
     gsSepArg = readSetting(services, kParamSepArg);
     gsSautLigne = readSetting(services, kParamSautLigne);
     gsCitation = readSetting(services, kParamCitation);
+    bool ok = false;
+    const int levels = readSetting(services, kParamNiveauxMax).trimmed().toInt(&ok);
+    giNiveauxMax = ok && levels >= 1 && levels <= kMostNiveauxMax ? levels : kDefaultNiveauxMax;
 }
 
 QStringList parametresPanelTexts()

@@ -14,6 +14,11 @@ extern QString gsSepArg;    // argument separator
 extern QString gsSautLigne; // line-continuation marker
 extern QString gsCitation;  // quote character of literal text
 
+// The deepest level of nesting the checks let pass, set like the four parameters.
+extern int giNiveauxMax;
+inline constexpr int kDefaultNiveauxMax = 7;
+inline constexpr int kMostNiveauxMax = 99;
+
 inline const QString kDefaultFonction = QStringLiteral("Iif");
 inline const QString kDefaultSepArg = QStringLiteral(", ");
 inline const QString kDefaultSautLigne = QStringLiteral(" _");
@@ -59,6 +64,8 @@ inline const Setting kParamSautLigne{kSectionParametres, QStringLiteral("SautLig
                                      kDefaultSautLigne};
 inline const Setting kParamCitation{kSectionParametres, QStringLiteral("Citation"),
                                     kDefaultCitation};
+inline const Setting kParamNiveauxMax{kSectionParametres, QStringLiteral("NiveauxMax"),
+                                      QString::number(kDefaultNiveauxMax)};
 
 // The message panel's text until the tree sends its own.
 inline const QString kStartupHint =
@@ -68,8 +75,9 @@ QString readSetting(platform::Services& services, const Setting& setting);
 [[nodiscard]] platform::WriteResult writeSetting(platform::Services& services,
                                                  const Setting& setting, const QString& value);
 
-// Reads the four parameters into the globals; a missing entry takes its default. The values are
-// not checked.
+// Reads the four parameters and the nesting limit into the globals; a missing entry takes its
+// default. The four parameters are not checked; a limit that is not a number from 1 to 99
+// takes its default.
 void loadParametres(platform::Services& services);
 
 // Texts of status panels 1 to 4 (in that order) for the current parameters.

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 
 #include <algorithm>
 
@@ -57,7 +58,7 @@ FrmConfig::FrmConfig(platform::Services& services, PanelWriter writePanel, QWidg
 {
     setObjectName(QStringLiteral("frmConfig"));
     setWindowTitle(QStringLiteral("Configuration de Brelok"));
-    setFixedSize(platform::toPixels(QSize(4830, 3885)));
+    setFixedSize(platform::toPixels(QSize(4830, 4365)));
     QFont designFont;
     designFont.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
                             QStringLiteral("Tahoma"), QStringLiteral("Arial"),
@@ -66,7 +67,7 @@ FrmConfig::FrmConfig(platform::Services& services, PanelWriter writePanel, QWidg
     designFont.setPointSize(8);
     setFont(designFont);
 
-    Frame1 = place(new QGroupBox(this), 120, 120, 4575, 3015);
+    Frame1 = place(new QGroupBox(this), 120, 120, 4575, 3495);
     Frame1->setObjectName(QStringLiteral("Frame1"));
 
     struct Row
@@ -139,10 +140,27 @@ FrmConfig::FrmConfig(platform::Services& services, PanelWriter writePanel, QWidg
     txtSaut = fields[2];
     txtCitation = fields[3];
 
-    cmdOk = place(new QPushButton(QStringLiteral("Ok"), this), 120, 3360, 2175, 375);
+    // The limit of the checks, below the parameters.
+    lblNiveaux = place(new QLabel(QStringLiteral("Niveaux d'imbrication au plus :"), Frame1), 480,
+                       2580, 2535, 255);
+    lblNiveaux->setObjectName(QStringLiteral("lblNiveaux"));
+    lblNiveaux->setFont(lblConfig[0]->font());
+    spnNiveaux = place(new QSpinBox(Frame1), 3480, 2520, 615, 375);
+    spnNiveaux->setObjectName(QStringLiteral("spnNiveaux"));
+    spnNiveaux->setRange(1, kMostNiveauxMax);
+    spnNiveaux->setToolTip(QStringLiteral("Un appel imbriqué plus profond est signalé"));
+    for (QWidget* widget : {static_cast<QWidget*>(lblNiveaux), static_cast<QWidget*>(spnNiveaux)}) {
+        setHelpContext(widget, 107);
+        widget->setWhatsThis(QStringLiteral("Nombre de niveaux d'appels imbriqués au-delà duquel "
+                                            "les vérifications signalent l'imbrication (7 par "
+                                            "défaut)."));
+    }
+    connect(spnNiveaux, &QSpinBox::valueChanged, this, [this] { cmdOk->setEnabled(true); });
+
+    cmdOk = place(new QPushButton(QStringLiteral("Ok"), this), 120, 3840, 2175, 375);
     cmdOk->setObjectName(QStringLiteral("cmdOk"));
     cmdOk->setEnabled(false);
-    cmdAnnuler = place(new QPushButton(QStringLiteral("Annuler"), this), 2520, 3360, 2175, 375);
+    cmdAnnuler = place(new QPushButton(QStringLiteral("Annuler"), this), 2520, 3840, 2175, 375);
     cmdAnnuler->setObjectName(QStringLiteral("cmdAnnuler"));
     // Neither button is a default button: Enter in a field validates nothing.
     cmdOk->setAutoDefault(false);
@@ -153,6 +171,7 @@ FrmConfig::FrmConfig(platform::Services& services, PanelWriter writePanel, QWidg
     setTabOrder(txtFonction, txtCitation);
     setTabOrder(txtCitation, txtSaut);
     setTabOrder(txtSaut, txtSeparateur);
+    setTabOrder(txtSeparateur, spnNiveaux);
 
     connect(cmdOk, &QPushButton::clicked, this, &FrmConfig::cmdOk_Click);
     connect(cmdAnnuler, &QPushButton::clicked, this, &QDialog::reject);
@@ -165,6 +184,10 @@ bool FrmConfig::ShowConfig()
     txtSeparateur->setText(gsSepArg);
     txtSaut->setText(gsSautLigne);
     txtCitation->setText(gsCitation);
+    {
+        const QSignalBlocker quiet(spnNiveaux); // filling the fields changes nothing yet
+        spnNiveaux->setValue(giNiveauxMax);
+    }
     execModal();
     return mbModifie;
 }
@@ -206,11 +229,14 @@ void FrmConfig::storeParametres()
     gsSepArg = txtSeparateur->text();
     gsSautLigne = txtSaut->text();
     gsCitation = txtCitation->text();
+    giNiveauxMax = spnNiveaux->value();
 
-    const std::pair<const Setting*, QString> entries[] = {{&kParamFonction, gsFonction},
-                                                          {&kParamSepArg, gsSepArg},
-                                                          {&kParamSautLigne, gsSautLigne},
-                                                          {&kParamCitation, gsCitation}};
+    const std::pair<const Setting*, QString> entries[] = {
+        {&kParamFonction, gsFonction},
+        {&kParamSepArg, gsSepArg},
+        {&kParamSautLigne, gsSautLigne},
+        {&kParamCitation, gsCitation},
+        {&kParamNiveauxMax, QString::number(giNiveauxMax)}};
     for (const auto& [setting, value] : entries) {
         const platform::WriteResult written = writeSetting(m_services, *setting, value);
         if (!written.ok) {

@@ -7,6 +7,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QSpinBox;
 
 namespace platform {
 class Services;
@@ -14,8 +15,9 @@ class Services;
 
 namespace brelok {
 
-// The configuration dialog of the four text parameters: it checks them, stores them in the
-// globals and the settings, and shows them in the main window's status panels 1 to 4.
+// The configuration dialog of the four text parameters and of the nesting limit of the checks:
+// it checks them, stores them in the globals and the settings, and shows the parameters in the
+// main window's status panels 1 to 4.
 class FrmConfig : public QDialog
 {
     Q_OBJECT
@@ -51,6 +53,8 @@ private:
     QLineEdit* txtSeparateur;
     QLineEdit* txtSaut;
     QLineEdit* txtCitation;
+    QLabel* lblNiveaux;
+    QSpinBox* spnNiveaux;
     QPushButton* cmdOk;
     QPushButton* cmdAnnuler;
 };

@@ -16,6 +16,9 @@ inline constexpr int kHelpOverview = 1;
 inline constexpr int kHelpPane = 2;
 inline constexpr int kHelpToolbar = 3;
 inline constexpr int kHelpTreeArea = 6;
+inline constexpr int kHelpConditionPath = 90;
+inline constexpr int kHelpSimulation = 91;
+inline constexpr int kHelpChecks = 100;
 
 struct HelpTopic
 {

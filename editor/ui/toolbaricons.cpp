@@ -19,7 +19,9 @@ QStringList toolbarIconKeys()
             QStringLiteral("Cut"),
             QStringLiteral("Copy"),
             QStringLiteral("Paste"),
-            QStringLiteral("Copy Formula")};
+            QStringLiteral("Copy Formula"),
+            QStringLiteral("Simulation"),
+            QStringLiteral("Checks")};
 }
 
 QIcon toolbarIcon(const QString& key)

@@ -30,7 +30,7 @@ export HOME=$home XDG_CONFIG_HOME=$home/.config
 app=$!
 wid=$(xdotool search --sync --onlyvisible --name '^Brelok$' | head -1)
 sleep 1
-eval "$(xdotool getwindowgeometry --shell "$wid")" # X, Y of the window
+eval "$(xdotool getwindowgeometry --shell "$wid")" # X, Y, WIDTH, HEIGHT of the window
 
 # Points of the window, in pixels from its top-left corner (15 twips a pixel):
 # the pane starts 40 px down; the master stands at a third of the pane's width,
@@ -54,6 +54,18 @@ copy_pane_text() {
     click "$pane_x $pane_y" 1
     xdotool key ctrl+a ctrl+c
     sleep 0.5
+}
+# "Valider" from the pane's menu gives the tree's text back; a new formula pasted over it
+# is built with Enter.
+replace_tree() {
+    click "$pane_x $pane_y" 3
+    xdotool key Down Return
+    sleep 0.5
+    printf '%s' "$1" | xclip -selection clipboard
+    xdotool key ctrl+v
+    sleep 0.3
+    xdotool key Return
+    sleep 1
 }
 # expect_clipboard WHAT EXPECTED
 expect_clipboard() {
@@ -87,16 +99,8 @@ expect_clipboard "after the edit" 'Iif(x < 1, "oui", Iif(b = "x", 1, Iif(c, 2, 3
 echo "ok: the edited part comes back in the formula"
 
 # A formula with a refused nested call and text after the call: nothing of it is lost.
-# "Valider" from the pane's menu gives the text back; the new formula replaces it.
-click "$pane_x $pane_y" 3
-xdotool key Down Return
-sleep 0.5
 formula='Iif([A] > 0, Iif([B], "x, y"), Iif(c)) & " (" & [Unité] & ")"'
-printf '%s' "$formula" | xclip -selection clipboard
-xdotool key ctrl+v
-sleep 0.3
-xdotool key Return
-sleep 1
+replace_tree "$formula"
 xdotool key Return # the refused call's box
 sleep 0.6
 xdotool key Return # the box about the text after the call
@@ -116,6 +120,34 @@ expect_clipboard "after the cut" 'Iif([A] > 0, Valeur si vrai, Iif(c)) & " (" & 
 echo "ok: after a cut the pane still holds the text after the call, and it copies out"
 import -window "$wid" "$out/brelok-e2e-kept.png"
 
+# What the formula decides: a condition asked again on its own path, the path of a box
+# copied from its title menu, the checks panel (F7) and a simulation (F5, then a click on
+# the top condition), which changes nothing in the formula.
+formula='Iif([Age] >= 18, Iif([Age] >= 18, "majeur", "jamais"), "mineur")'
+replace_tree "$formula"
+printf '' | xclip -selection clipboard
+click "$child_title" 3
+xdotool key Up Return
+sleep 0.5
+expect_clipboard "the path of the nested call" '[Age] >= 18'
+echo "ok: the title menu copies the path of a box"
+xdotool windowsize "$wid" 1000 760
+sleep 0.8
+xdotool key F7
+sleep 0.8
+import -window "$wid" "$out/brelok-e2e-checks.png"
+xdotool key F5
+sleep 0.5
+click "$condition" 1
+sleep 0.5
+import -window "$wid" "$out/brelok-e2e-simulation.png"
+copy_pane_text
+expect_clipboard "after the simulation" "$formula"
+xdotool key F5
+xdotool windowsize "$wid" "$WIDTH" "$HEIGHT" # the placement stored on closing is checked below
+sleep 0.5
+echo "ok: the checks and the simulation show, and the formula stays as it was"
+
 # Close: the question is answered Yes (its default button).
 click "$pane_x $pane_y" 1
 xdotool key ctrl+q
@@ -132,4 +164,4 @@ for line in 'WindowState=0' 'EditHeight=975' 'Name=MS Sans Serif' 'Bold=False' '
 done
 echo "ok: settings written on close"
 cp "$settings" "$out/Brelok.ini"
-echo "2 passed, 0 failed"
+echo "3 passed, 0 failed"

@@ -318,12 +318,15 @@ void TestCommands::toolbarButtons_data()
     QTest::newRow("CopierFormule")
         << 7 << u"CopierFormule"_s << u"Copier la formule"_s << u"Copy Formula"_s;
     QTest::newRow("Arrange") << 8 << u"Arrange"_s << u"Réorganiser"_s << u"Reorg"_s;
-    QTest::newRow("Police") << 9 << u"Police"_s << u"Police"_s << u"SMALLCAP"_s;
+    QTest::newRow("Simulation") << 9 << u"Simulation"_s << u"Simulation (F5)"_s << u"Simulation"_s;
+    QTest::newRow("Verifications")
+        << 10 << u"Verifications"_s << u"Vérifications (F7)"_s << u"Checks"_s;
+    QTest::newRow("Police") << 11 << u"Police"_s << u"Police"_s << u"SMALLCAP"_s;
     QTest::newRow("Configuration")
-        << 10 << u"Configuration"_s << u"Configuration"_s << u"Properties"_s;
+        << 12 << u"Configuration"_s << u"Configuration"_s << u"Properties"_s;
     QTest::newRow("Aide Qu'est ce que c'est")
-        << 11 << kWhatsThisKey << kWhatsThisKey << u"Help What's This"_s;
-    QTest::newRow("Aide") << 12 << u"Aide"_s << u"Aide"_s << u"HLP"_s;
+        << 13 << kWhatsThisKey << kWhatsThisKey << u"Help What's This"_s;
+    QTest::newRow("Aide") << 14 << u"Aide"_s << u"Aide"_s << u"HLP"_s;
 }
 
 void TestCommands::toolbarButtons()
@@ -337,7 +340,7 @@ void TestCommands::toolbarButtons()
     for (QAction* action : m_window->toolbar()->actions())
         if (!action->isSeparator())
             buttons << action;
-    QCOMPARE(buttons.size(), 12);
+    QCOMPARE(buttons.size(), 14);
     QAction* action = buttons.at(order - 1);
     QCOMPARE(action, button(key));
     QCOMPARE(action->objectName(), key);
@@ -366,6 +369,7 @@ void TestCommands::toolbarGroups()
                                       {u"Enregistrer"_s, u"Annuler"_s},
                                       {u"Couper"_s, u"Copier"_s, u"Coller"_s, u"CopierFormule"_s},
                                       {u"Arrange"_s},
+                                      {u"Simulation"_s, u"Verifications"_s},
                                       {u"Police"_s, u"Configuration"_s},
                                       {kWhatsThisKey, u"Aide"_s}};
     QCOMPARE(groups, expected);

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTest>
 
 using namespace brelok;
@@ -118,6 +119,7 @@ private Q_SLOTS:
     void cancelStoresNothing();
     void refusedWriteKeepsTheDialogOpen_data();
     void refusedWriteKeepsTheDialogOpen();
+    void nestingLimitIsStored();
 };
 
 void TestFrmConfig::init()
@@ -139,7 +141,7 @@ void TestFrmConfig::controls_data()
 
     const QString frame = u"Frame1"_s;
     const QString dialog = u"frmConfig"_s;
-    QTest::newRow("Frame1") << frame << dialog << QRect(120, 120, 4575, 3015) << QString() << 0
+    QTest::newRow("Frame1") << frame << dialog << QRect(120, 120, 4575, 3495) << QString() << 0
                             << QString();
     QTest::newRow("lblConfig0") << u"lblConfig0"_s << frame << QRect(480, 660, 1575, 255)
                                 << u"Nom de la fonction :"_s << 20 << QString();
@@ -160,9 +162,14 @@ void TestFrmConfig::controls_data()
     QTest::newRow("txtCitation") << u"txtCitation"_s << frame << QRect(3480, 2040, 615, 375)
                                  << QString() << 50
                                  << u"Cette zone de texte ne peut prendre qu'un caractère"_s;
-    QTest::newRow("cmdOk") << u"cmdOk"_s << dialog << QRect(120, 3360, 2175, 375) << u"Ok"_s << 0
+    QTest::newRow("lblNiveaux") << u"lblNiveaux"_s << frame << QRect(480, 2580, 2535, 255)
+                                << u"Niveaux d'imbrication au plus :"_s << 107 << QString();
+    QTest::newRow("spnNiveaux") << u"spnNiveaux"_s << frame << QRect(3480, 2520, 615, 375)
+                                << QString() << 107
+                                << u"Un appel imbriqué plus profond est signalé"_s;
+    QTest::newRow("cmdOk") << u"cmdOk"_s << dialog << QRect(120, 3840, 2175, 375) << u"Ok"_s << 0
                            << QString();
-    QTest::newRow("cmdAnnuler") << u"cmdAnnuler"_s << dialog << QRect(2520, 3360, 2175, 375)
+    QTest::newRow("cmdAnnuler") << u"cmdAnnuler"_s << dialog << QRect(2520, 3840, 2175, 375)
                                 << u"Annuler"_s << 0 << QString();
 }
 
@@ -178,7 +185,7 @@ void TestFrmConfig::controls()
     ScriptedServices services;
     FrmConfig dialog(services);
     QCOMPARE(dialog.windowTitle(), u"Configuration de Brelok"_s);
-    QCOMPARE(dialog.size(), platform::toPixels(QSize(4830, 3885)));
+    QCOMPARE(dialog.size(), platform::toPixels(QSize(4830, 4365)));
     QVERIFY(!dialog.findChild<QPushButton*>(u"cmdOk"_s)->isEnabled());
 
     auto* control = dialog.findChild<QWidget*>(name);
@@ -200,12 +207,14 @@ void TestFrmConfig::focusOrder()
     QStringList order;
     QWidget* widget = dialog.findChild<QWidget*>(u"cmdOk"_s);
     do {
-        if (widget->focusPolicy() & Qt::TabFocus)
+        // A spin box's own line edit is part of the spin box.
+        if ((widget->focusPolicy() & Qt::TabFocus) &&
+            !qobject_cast<QAbstractSpinBox*>(widget->parentWidget()))
             order.append(widget->objectName());
         widget = widget->nextInFocusChain();
     } while (widget->objectName() != u"cmdOk"_s);
     QCOMPARE(order, QStringList({u"cmdOk"_s, u"cmdAnnuler"_s, u"txtFonction"_s, u"txtCitation"_s,
-                                 u"txtSaut"_s, u"txtSéparateur"_s}));
+                                 u"txtSaut"_s, u"txtSéparateur"_s, u"spnNiveaux"_s}));
 }
 
 void TestFrmConfig::typingStopsAtTheLengthLimit_data()
@@ -412,6 +421,32 @@ void TestFrmConfig::refusedWriteKeepsTheDialogOpen()
     QCOMPARE(globals(), QStringList({u"Si"_s, u";"_s, u" _"_s, u"\""_s}));
     QCOMPARE(storedParametres(services), stored);
     QVERIFY(panels.isEmpty());
+}
+
+// The checks' nesting limit: shown from the global, stored as a number beside the four
+// parameters, read back at start-up; a stored value out of range reads as the default.
+void TestFrmConfig::nestingLimitIsStored()
+{
+    RefusingServices services;
+    giNiveauxMax = 7;
+    DrivenConfig dialog(services);
+    dialog.user = [](DrivenConfig& d) {
+        auto* levels = d.findChild<QSpinBox*>(u"spnNiveaux"_s);
+        QCOMPARE(levels->value(), 7);
+        levels->selectAll();
+        QTest::keyClicks(levels, u"12"_s);
+        QTest::mouseClick(d.button(u"cmdOk"_s), Qt::LeftButton);
+    };
+    QVERIFY(dialog.ShowConfig());
+    QCOMPARE(giNiveauxMax, 12);
+    QCOMPARE(services.storedSetting(kApp, kSection, u"NiveauxMax"_s), std::optional(u"12"_s));
+
+    for (const auto& [stored, read] :
+         {std::pair{u"3"_s, 3}, {u"0"_s, 7}, {u"100"_s, 7}, {u"x"_s, 7}, {u" 9 "_s, 9}}) {
+        services.setStoredSetting(kApp, kSection, u"NiveauxMax"_s, stored);
+        loadParametres(services);
+        QCOMPARE(giNiveauxMax, read);
+    }
 }
 
 QTEST_MAIN(TestFrmConfig)

@@ -16,9 +16,13 @@
 #include <frmiif.h>
 #include <textpane.h>
 
+#include <checkspanel.h>
 #include <ctliif/ctliif.h>
 #include <ctliif/partlabel.h>
 #include <formula/call.h>
+#include <formula/calllist.h>
+#include <formula/checks.h>
+#include <formula/whatif.h>
 #include <platform/control_collection.h>
 #include <platform/control_drag.h>
 #include <platform/form.h>
@@ -37,6 +41,8 @@
 #include <QRandomGenerator>
 #include <QSet>
 #include <QTest>
+#include <QToolBar>
+#include <QTreeWidget>
 
 #include <algorithm>
 #include <cstdio>
@@ -405,6 +411,8 @@ enum class Kind {
     Drag,
     CancelEdit,
     ClickNested,
+    Simulate,
+    ChecksPanel,
     Count
 };
 
@@ -430,6 +438,8 @@ constexpr int kWeights[] = {
     6,  // Drag
     7,  // CancelEdit
     2,  // ClickNested
+    3,  // Simulate
+    2,  // ChecksPanel
 };
 static_assert(std::size(kWeights) == size_t(Kind::Count));
 
@@ -506,7 +516,9 @@ struct Stats
                                                 u"arrange",
                                                 u"drag",
                                                 u"cancel edit",
-                                                u"click nested"};
+                                                u"click nested",
+                                                u"simulate",
+                                                u"checks panel"};
         static_assert(std::size(names) == size_t(Kind::Count));
         QStringList parts;
         for (int k = 0; k < int(Kind::Count); ++k)
@@ -653,6 +665,11 @@ private:
         const QPoint p = at.isNull() ? w->rect().center() : at;
         QTest::mousePress(w, Qt::LeftButton, {}, p);
         QTest::mouseRelease(w, Qt::LeftButton, {}, p);
+    }
+    // A toolbar button, clicked with the mouse.
+    void clickButton(const QString& key)
+    {
+        leftClick(m_window->toolbar()->widgetForAction(m_window->button(key)));
     }
     static void rightClick(QWidget* w)
     {
@@ -841,6 +858,10 @@ private:
             return cancelEdit(rng);
         case Kind::ClickNested:
             return clickNested(rng);
+        case Kind::Simulate:
+            return simulate(rng);
+        case Kind::ChecksPanel:
+            return checksPanel(rng);
         case Kind::Count:
             break;
         }
@@ -1451,6 +1472,105 @@ private:
         }
     }
 
+    // --- what the tree decides
+    // ------------------------------------------------------------------------
+
+    // "Simulation", then clicks on conditions with a look at the result after each, sometimes the
+    // mark menu, then F5 again: the tree looks as it did and nothing in it changed.
+    void simulate(QRandomGenerator& rng)
+    {
+        m_countShown = false;
+        m_description = QStringLiteral("\"Simulation\", then");
+        const QImage before = m_window->picContain()->grab().toImage();
+        clickButton(QStringLiteral("Simulation"));
+        const auto calls = formula::listCalls(*m_tree);
+        formula::Marks marks;
+        const QStringList paths = pathsOf(*m_tree);
+        const int clicks = 1 + int(rng.bounded(4));
+        for (int i = 0; i < clicks && m_error.isEmpty(); ++i) {
+            const int call = int(rng.bounded(int(calls.size())));
+            CtlIif* n = node(paths[call]);
+            const QString key = formula::conditionKey(calls[size_t(call)].call->condition);
+            if (rng.bounded(4) == 0) {
+                const auto mark = formula::Mark(rng.bounded(3));
+                static const char16_t* const names[] = {u"Inconnue", u"Vraie", u"Fausse"};
+                m_description += QStringLiteral(" menu %1 of %2")
+                                     .arg(QString::fromUtf16(names[int(mark)]), paths[call]);
+                QTest::mouseClick(n->partLabel(1), Qt::RightButton, {},
+                                  n->partLabel(1)->rect().center());
+                QMenu* menu = m_window->markMenu();
+                if (!expect(menu && menu->isVisible(), QStringLiteral("no mark menu")))
+                    break;
+                menu->close();
+                menu->findChild<QAction*>(u"mnuSimulation" + QString::fromUtf16(names[int(mark)]))
+                    ->trigger();
+                marks.insert(key, mark);
+            } else {
+                m_description += QStringLiteral(" click the condition of %1").arg(paths[call]);
+                leftClick(n->partLabel(1));
+                marks.insert(key, formula::nextMark(marks.value(key, formula::Mark::Unknown)));
+            }
+            const formula::Simulation sim = formula::simulate(calls, marks);
+            const QString status = sim.resultCall >= 0
+                                       ? u"Résultat : " + formula::resultText(calls, sim)
+                                       : QStringLiteral("%1 valeurs possibles").arg(sim.possible);
+            expect(m_window->meEtat() == brelok::EtatArbre,
+                   QStringLiteral("a click on a condition began an edit while simulating"));
+            expect(m_window->simulationPanel()->text() == status,
+                   QStringLiteral("the simulation says %1, expected %2")
+                       .arg(quote(m_window->simulationPanel()->text()), quote(status)));
+        }
+        m_description += QStringLiteral(", \"Simulation\"");
+        clickButton(QStringLiteral("Simulation"));
+        expect(m_window->picContain()->grab().toImage() == before,
+               QStringLiteral("the tree does not look as it did before the simulation"));
+    }
+
+    // "Vérifications" shows or hides the panel; a click on a row selects its box.
+    void checksPanel(QRandomGenerator& rng)
+    {
+        m_countShown = false;
+        m_description = QStringLiteral("\"Vérifications\"");
+        clickButton(QStringLiteral("Verifications"));
+        brelok::ChecksPanel* panel = m_window->checksPanel();
+        QTreeWidget* rows = panel->list();
+        if (!panel->isVisible() || rows->topLevelItemCount() == 0)
+            return;
+        const int row = int(rng.bounded(rows->topLevelItemCount()));
+        m_description += QStringLiteral(", click row %1").arg(row + 1);
+        QTreeWidgetItem* item = rows->topLevelItem(row);
+        const int call = item->data(0, Qt::UserRole).toInt();
+        rows->scrollToItem(item);
+        QTest::mouseClick(rows->viewport(), Qt::LeftButton, {},
+                          rows->visualItemRect(item).center());
+        CtlIif* n = node(pathsOf(*m_tree)[call]);
+        expect(n->BackgroundPicture() == CtlIif::kPictureSelected,
+               QStringLiteral("the box of the row is not selected"));
+    }
+
+    // The window's findings are those of the model, and so are the panel's rows.
+    void compareFindings()
+    {
+        const auto calls = formula::listCalls(*m_tree);
+        const auto findings = formula::check(calls, m_params, {brelok::giNiveauxMax});
+        const auto& shown = m_window->logic().findings();
+        if (!expect(shown == findings, QStringLiteral("the window finds %1 things, the model %2")
+                                           .arg(shown.size())
+                                           .arg(findings.size())))
+            return;
+        QTreeWidget* rows = m_window->checksPanel()->list();
+        if (!expect(rows->topLevelItemCount() == int(findings.size()),
+                    QStringLiteral("the panel has %1 rows for %2 findings")
+                        .arg(rows->topLevelItemCount())
+                        .arg(findings.size())))
+            return;
+        for (int i = 0; i < rows->topLevelItemCount(); ++i)
+            expect(rows->topLevelItem(i)->text(2) == findings[size_t(i)].text,
+                   QStringLiteral("row %1 of the panel says %2")
+                       .arg(i + 1)
+                       .arg(quote(rows->topLevelItem(i)->text(2))));
+    }
+
     // --- checks after every step
     // ------------------------------------------------------------------
 
@@ -1574,6 +1694,7 @@ private:
         const QString nodes = compareNodes(controls, *m_tree);
         if (!expect(nodes.isEmpty(), QStringLiteral("in the window, ") + nodes))
             return;
+        compareFindings();
         // After every change the status counts the tree; a count it shows is never stale.
         const QString count = nodeCount() == 1 ? QStringLiteral("Fonction : 1")
                                                : QStringLiteral("Fonctions : %1, Niveaux : %2")

@@ -1,0 +1,281 @@
+// What the tree decides: the path to each box and value, trying values out, and the
+// checks of its logic, shown over the tree, in the status bar and in their panel.
+#include "frmiif.h"
+
+#include "checkspanel.h"
+#include "logicoverlay.h"
+#include "ui/baspublics.h"
+#include "ui/helpfile.h"
+#include "ui/helpviewer.h"
+
+#include <ctliif/ctliif.h>
+#include <ctliif/partlabel.h>
+#include <platform/picture_box.h>
+#include <platform/services.h>
+#include <platform/twips.h>
+
+#include <QAction>
+#include <QActionGroup>
+#include <QHelpEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QToolTip>
+
+namespace brelok {
+
+namespace {
+QString markName(formula::Mark mark)
+{
+    switch (mark) {
+    case formula::Mark::True:
+        return QStringLiteral("Vraie");
+    case formula::Mark::False:
+        return QStringLiteral("Fausse");
+    case formula::Mark::Unknown:
+        break;
+    }
+    return QStringLiteral("Inconnue");
+}
+
+// The node a watched widget belongs to, and which of its labels it is: 1 to 3 for a
+// part, 0 for the title, -1 for the node itself.
+morvane::CtlIif* nodeOf(QObject* watched, int& label)
+{
+    if (auto* node = qobject_cast<morvane::CtlIif*>(watched)) {
+        label = -1;
+        return node;
+    }
+    auto* node = watched->parent() ? qobject_cast<morvane::CtlIif*>(watched->parent()) : nullptr;
+    if (!node)
+        return nullptr;
+    for (int part = 1; part <= 3; ++part)
+        if (watched == node->partLabel(part)) {
+            label = part;
+            return node;
+        }
+    if (watched == node->titleLabel(0) || watched == node->titleLabel(1)) {
+        label = 0;
+        return node;
+    }
+    return nullptr;
+}
+} // namespace
+
+void frmIif::buildLogic()
+{
+    m_overlay = new LogicOverlay(m_logic, m_picIntern);
+    m_checks = new ChecksPanel(this);
+    m_checks->hide();
+    setHelpContext(m_checks, kHelpChecks);
+    connect(m_checks, &ChecksPanel::findingChosen, this, &frmIif::onFindingChosen);
+    // Closed from its own title bar, or floated out of the window and back.
+    connect(m_checks, &QDockWidget::visibilityChanged, this, [this] {
+        button(QStringLiteral("Verifications"))->setChecked(!m_checks->isHidden());
+        relayout();
+    });
+    connect(m_checks, &QDockWidget::topLevelChanged, this, [this] { relayout(); });
+
+    m_simulationPanel = new QLabel(m_staIif);
+    m_simulationPanel->setObjectName(QStringLiteral("staIifSimulation"));
+    m_staIif->addPermanentWidget(m_simulationPanel);
+    m_simulationPanel->hide();
+
+    // F5 tries values out, as a run; F7 shows the checks, as a spelling check.
+    const std::pair<QString, QKeySequence> toggles[] = {
+        {QStringLiteral("Simulation"), QKeySequence(Qt::Key_F5)},
+        {QStringLiteral("Verifications"), QKeySequence(Qt::Key_F7)}};
+    for (const auto& [key, shortcut] : toggles) {
+        QAction* action = button(key);
+        action->setCheckable(true);
+        action->setShortcut(shortcut);
+        action->setToolTip(action->toolTip() + QStringLiteral(" (") +
+                           shortcut.toString(QKeySequence::NativeText) + u')');
+    }
+}
+
+// Read again from the boxes after every change; while a tree is being built from text it
+// is read once it stands.
+void frmIif::refreshLogic()
+{
+    if (m_building)
+        return;
+    // The tree's own parameters: new ones apply from the next tree on.
+    const formula::TextParams params =
+        m_master ? formula::TextParams{m_master->NomFonction(), m_master->SepArg(),
+                                       m_master->SautLigne(), m_master->Citation()}
+                       .withDefaults()
+                 : formula::TextParams{};
+    m_logic.refresh(m_master, params, {giNiveauxMax});
+    std::vector<int> levels;
+    levels.reserve(m_logic.calls().size());
+    for (const formula::CallPlace& place : m_logic.calls())
+        levels.push_back(place.level);
+    m_checks->showFindings(m_logic.findings(), levels);
+    m_simulationPanel->setText(m_logic.simulating() && m_master ? m_logic.simulationStatus()
+                                                                : QString());
+    m_overlay->update();
+}
+
+// The node, its title and its parts tell the window when the mouse is over them.
+void frmIif::watchNode(morvane::CtlIif* node)
+{
+    node->installEventFilter(this);
+    for (int part = 1; part <= 3; ++part)
+        node->partLabel(part)->installEventFilter(this);
+    for (int title = 0; title < 2; ++title)
+        node->titleLabel(title)->installEventFilter(this);
+}
+
+bool frmIif::handleLogicEvent(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (type != QEvent::Enter && type != QEvent::Leave && type != QEvent::ToolTip &&
+        type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease &&
+        type != QEvent::MouseButtonDblClick)
+        return false;
+    int label = -1;
+    morvane::CtlIif* node = nodeOf(watched, label);
+    if (!node || m_logic.indexOf(node) < 0)
+        return false;
+    const int call = m_logic.indexOf(node);
+
+    if (label < 0) {
+        // The first panel shows the path while the mouse is over the box.
+        // The panel widens for the path, up to half the window; a longer path is cut, and
+        // is whole in the box's tooltip.
+        QLabel* panel = m_panels[0];
+        if (type == QEvent::Enter) {
+            if (m_pathPanelWidth < 0)
+                m_pathPanelWidth = panel->minimumWidth();
+            const QString path = QStringLiteral("Chemin : ") + node->conditionPath();
+            const int room = qMax(m_pathPanelWidth, width() / 2);
+            const int needed = panel->fontMetrics().horizontalAdvance(path) + 8;
+            panel->setMinimumWidth(qBound(m_pathPanelWidth, needed, room));
+            panel->setText(
+                panel->fontMetrics().elidedText(path, Qt::ElideRight, panel->minimumWidth() - 8));
+        } else if (type == QEvent::Leave && m_pathPanelWidth >= 0) {
+            panel->setMinimumWidth(m_pathPanelWidth);
+            m_pathPanelWidth = -1;
+            panel->setText(parametresPanelTexts().value(0));
+        }
+        return false;
+    }
+    if (type == QEvent::ToolTip)
+        return showPathToolTip(node, static_cast<QWidget*>(watched), event);
+
+    // While trying values out, a click on a condition changes its mark instead of editing it.
+    if (!m_logic.simulating() || label != morvane::ESelectedPartCond)
+        return false;
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    if (type == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton)
+        setMark(call, formula::nextMark(m_logic.setMarkOf(call)));
+    else if (type == QEvent::MouseButtonRelease && mouse->button() == Qt::RightButton)
+        showMarkMenu(call, mouse->globalPosition().toPoint());
+    return true;
+}
+
+// A box's title and condition tell the path to the box; a value tells the path to itself.
+bool frmIif::showPathToolTip(morvane::CtlIif* node, QWidget* label, QEvent* event)
+{
+    const auto* help = static_cast<QHelpEvent*>(event);
+    int part = -1;
+    nodeOf(label, part);
+    const bool holdsCall = (part == morvane::ESelectedPartVrai && node->extVrai()) ||
+                           (part == morvane::ESelectedPartFaux && node->extFaux());
+    QStringList lines;
+    if (part == 0) {
+        lines << label->toolTip();
+    } else if (auto* partLabel = qobject_cast<morvane::PartLabel*>(label);
+               partLabel && partLabel->isElided()) {
+        QString whole = partLabel->decodedText();
+        if (whole.size() > morvane::ElidedLabel::kToolTipLength)
+            whole = whole.left(morvane::ElidedLabel::kToolTipLength) + u'…';
+        lines << whole;
+    }
+    if (part <= morvane::ESelectedPartCond || holdsCall)
+        lines << QStringLiteral("Chemin : ") + node->conditionPath();
+    else
+        lines << QStringLiteral("Résultat quand : ") +
+                     node->conditionPath(morvane::ESelectedPart(part));
+    QToolTip::showText(help->globalPos(),
+                       Qt::convertFromPlainText(lines.join(u'\n'), Qt::WhiteSpaceNormal), label);
+    return true;
+}
+
+// The same choice as the clicks, for the condition right-clicked. Shown without waiting,
+// as the boxes' own menus are.
+void frmIif::showMarkMenu(int call, QPoint globalPos)
+{
+    if (!m_markMenu) {
+        m_markMenu = new QMenu(this);
+        m_markMenu->setObjectName(QStringLiteral("mnuSimulation"));
+        auto* group = new QActionGroup(m_markMenu);
+        for (const formula::Mark mark :
+             {formula::Mark::Unknown, formula::Mark::True, formula::Mark::False}) {
+            QAction* action = m_markMenu->addAction(markName(mark));
+            action->setObjectName(QStringLiteral("mnuSimulation") + markName(mark));
+            action->setCheckable(true);
+            action->setData(int(mark));
+            group->addAction(action);
+            connect(action, &QAction::triggered, this,
+                    [this, mark] { setMark(m_markMenuCall, mark); });
+        }
+    }
+    m_markMenuCall = call;
+    for (QAction* action : m_markMenu->actions())
+        action->setChecked(action->data().toInt() == int(m_logic.markOf(call)));
+    m_markMenu->popup(globalPos);
+}
+
+void frmIif::setMark(int call, formula::Mark mark)
+{
+    m_logic.setMark(call, mark);
+    m_simulationPanel->setText(m_logic.simulationStatus());
+    m_overlay->update();
+}
+
+void frmIif::commandSimulation()
+{
+    const bool on = button(QStringLiteral("Simulation"))->isChecked();
+    m_logic.setSimulating(on);
+    // The result takes the place of the count while values are tried out.
+    m_simulationPanel->setVisible(on);
+    m_panels[4]->setVisible(!on);
+    refreshLogic();
+}
+
+void frmIif::commandVerifications()
+{
+    m_checks->setVisible(button(QStringLiteral("Verifications"))->isChecked());
+    relayout();
+}
+
+// A row of the panel selects its box and brings it into view.
+void frmIif::onFindingChosen(int call, formula::Finding::Part)
+{
+    if (call < 0 || size_t(call) >= m_logic.nodes().size() || !m_master)
+        return;
+    morvane::CtlIif* node = m_logic.nodes()[size_t(call)];
+    if (!node)
+        return;
+    if (node->selectBox())
+        ensureNodeVisible(node);
+}
+
+void frmIif::ensureNodeVisible(morvane::CtlIif* node)
+{
+    constexpr int kMargin = 300;
+    const QRect view(m_scrHIif->value(), m_scrVIif->value(),
+                     platform::toTwips(m_picContain->width()),
+                     platform::toTwips(m_picContain->height()));
+    const QRect box(node->Left(), node->Top(), node->Width(), node->Height());
+    if (box.left() < view.left() || box.right() > view.right())
+        m_scrHIif->setValue(box.left() - kMargin);
+    if (box.top() < view.top() || box.bottom() > view.bottom())
+        m_scrVIif->setValue(box.top() - kMargin);
+}
+
+} // namespace brelok

@@ -1,0 +1,147 @@
+#include "logicoverlay.h"
+
+#include "treelogic.h"
+
+#include <ctliif/ctliif.h>
+#include <ctliif/partlabel.h>
+#include <platform/twips.h>
+
+#include <QEvent>
+#include <QPainter>
+#include <QStyle>
+
+namespace brelok {
+
+namespace {
+QPoint pixelsOf(morvane::PointAncr anchor)
+{
+    return platform::toPixels(QPoint(anchor.X, anchor.Y));
+}
+} // namespace
+
+LogicOverlay::LogicOverlay(const TreeLogic& logic, QWidget* tree)
+    : QWidget(tree->parentWidget()), m_logic(logic), m_tree(tree)
+{
+    setObjectName(QStringLiteral("logicOverlay"));
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setGeometry(tree->geometry());
+    tree->installEventFilter(this);
+}
+
+QColor LogicOverlay::strongColor()
+{
+    return QColor(0x15, 0x65, 0xC0);
+}
+QColor LogicOverlay::possibleColor()
+{
+    return QColor(255, 235, 59, 120);
+}
+QColor LogicOverlay::resultColor()
+{
+    return QColor(255, 160, 0, 170);
+}
+QColor LogicOverlay::dimColor()
+{
+    return QColor(255, 255, 255, 180);
+}
+
+bool LogicOverlay::eventFilter(QObject* watched, QEvent* event)
+{
+    // The surface scrolls and grows; the overlay goes with it.
+    if (watched == m_tree && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
+        setGeometry(m_tree->geometry());
+    return QWidget::eventFilter(watched, event);
+}
+
+void LogicOverlay::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    if (m_logic.simulating())
+        paintSimulation(painter);
+    paintWarnings(painter);
+}
+
+void LogicOverlay::paintSimulation(QPainter& painter)
+{
+    const auto& nodes = m_logic.nodes();
+    const formula::Simulation& sim = m_logic.simulation();
+    if (sim.calls.size() != nodes.size())
+        return;
+    const auto& calls = m_logic.calls();
+    const auto partRect = [this](morvane::CtlIif* node, int part) {
+        QWidget* label = node->partLabel(part);
+        return QRect(label->mapTo(m_tree, QPoint(0, 0)), label->size());
+    };
+    // The lines first, under the marks of the boxes.
+    for (size_t i = 1; i < nodes.size(); ++i) {
+        morvane::CtlIif* node = nodes[i];
+        morvane::CtlIif* parent = nodes[size_t(calls[i].parent)];
+        if (!node || !parent || !node->isVisible())
+            continue;
+        const bool taken = sim.calls[i].reachable;
+        painter.setPen(QPen(taken ? strongColor() : dimColor(), 3));
+        painter.drawLine(
+            pixelsOf(parent->RefPointAncr(calls[i].onTrue ? morvane::ESelectedPartVrai
+                                                          : morvane::ESelectedPartFaux)),
+            pixelsOf(node->RefPointAncr(morvane::ESelectedPartCond)));
+    }
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        morvane::CtlIif* node = nodes[i];
+        if (!node || !node->isVisible())
+            continue;
+        const QRect box = node->geometry();
+        const formula::Simulation::State& state = sim.calls[i];
+        if (!state.reachable) {
+            painter.fillRect(box, dimColor());
+            continue;
+        }
+        painter.setPen(QPen(strongColor(), 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(box.adjusted(0, 0, -1, -1));
+        for (const bool ifTrue : {true, false}) {
+            const int part = ifTrue ? morvane::ESelectedPartVrai : morvane::ESelectedPartFaux;
+            const bool holdsCall = ifTrue ? node->extVrai() : node->extFaux();
+            if (holdsCall || !node->partLabel(part)->isVisible())
+                continue;
+            const QRect value = partRect(node, part);
+            if (!sim.sideTaken(int(i), ifTrue))
+                painter.fillRect(value, dimColor());
+            else if (sim.resultCall == int(i) && sim.resultIfTrue == ifTrue)
+                painter.fillRect(value, resultColor());
+            else
+                painter.fillRect(value, possibleColor());
+        }
+        // The condition's mark, at the right end of its label.
+        const QRect condition = partRect(node, morvane::ESelectedPartCond);
+        const QRect badge(condition.right() - 15, condition.top() + 1, 14, 14);
+        const QColor color = state.mark == formula::Mark::True    ? QColor(0x2E, 0x7D, 0x32)
+                             : state.mark == formula::Mark::False ? QColor(0xC6, 0x28, 0x28)
+                                                                  : QColor(0x75, 0x75, 0x75);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(color);
+        painter.drawRoundedRect(badge, 3, 3);
+        painter.setPen(Qt::white);
+        painter.drawText(badge, Qt::AlignCenter,
+                         state.mark == formula::Mark::True    ? QStringLiteral("V")
+                         : state.mark == formula::Mark::False ? QStringLiteral("F")
+                                                              : QStringLiteral("?"));
+    }
+}
+
+void LogicOverlay::paintWarnings(QPainter& painter)
+{
+    const auto& nodes = m_logic.nodes();
+    const QPixmap sign = style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(16, 16);
+    int last = -1;
+    for (const formula::Finding& f : m_logic.findings()) {
+        if (f.call == last || size_t(f.call) >= nodes.size())
+            continue;
+        last = f.call;
+        morvane::CtlIif* node = nodes[size_t(f.call)];
+        if (node && node->isVisible())
+            painter.drawPixmap(node->geometry().topRight() + QPoint(-17, 1), sign);
+    }
+}
+
+} // namespace brelok

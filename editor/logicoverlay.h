@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QWidget>
+
+namespace brelok {
+
+class TreeLogic;
+
+// Drawn over the tree's surface, as a sibling above it so that no box raised on the surface
+// ever covers it, letting every click through: a warning sign on each box a check
+// concerns and, while values are tried out, the way to the result in a strong colour,
+// the values that can still come out highlighted and what cannot be taken dimmed. The
+// boxes themselves are left as they are, so leaving the simulation restores their look.
+class LogicOverlay : public QWidget
+{
+    Q_OBJECT
+
+public:
+    LogicOverlay(const TreeLogic& logic, QWidget* tree);
+
+    static QColor strongColor();
+    static QColor possibleColor();
+    static QColor resultColor();
+    static QColor dimColor();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void paintSimulation(QPainter& painter);
+    void paintWarnings(QPainter& painter);
+
+    const TreeLogic& m_logic;
+    QWidget* m_tree;
+};
+
+} // namespace brelok

@@ -1,0 +1,93 @@
+#include "treelogic.h"
+
+#include <ctliif/ctliif.h>
+
+namespace brelok {
+
+void TreeLogic::refresh(morvane::CtlIif* master, const formula::TextParams& params,
+                        const formula::CheckOptions& options)
+{
+    if (!master) {
+        clear();
+        return;
+    }
+    m_call = master->toCall();
+    m_calls = formula::listCalls(m_call);
+    // The boxes in visiting order: a node, its value if true's subtree, then its value if
+    // false's, as listCalls() lists the calls.
+    m_nodes.clear();
+    m_index.clear();
+    std::vector<morvane::CtlIif*> pending{master};
+    while (!pending.empty()) {
+        morvane::CtlIif* node = pending.back();
+        pending.pop_back();
+        m_index.insert(node, int(m_nodes.size()));
+        m_nodes.emplace_back(node);
+        if (node->extFaux())
+            pending.push_back(node->extFaux());
+        if (node->extVrai())
+            pending.push_back(node->extVrai());
+    }
+    m_findings = formula::check(m_calls, params, options);
+    simulate();
+}
+
+void TreeLogic::clear()
+{
+    m_call = {};
+    m_calls.clear();
+    m_nodes.clear();
+    m_index.clear();
+    m_findings.clear();
+    m_simulation = {};
+}
+
+int TreeLogic::indexOf(const morvane::CtlIif* node) const
+{
+    return m_index.value(node, -1);
+}
+
+void TreeLogic::setSimulating(bool on)
+{
+    m_simulating = on;
+    m_marks.clear();
+    simulate();
+}
+
+formula::Mark TreeLogic::markOf(int call) const
+{
+    if (call < 0 || size_t(call) >= m_simulation.calls.size())
+        return formula::Mark::Unknown;
+    return m_simulation.calls[size_t(call)].mark;
+}
+
+formula::Mark TreeLogic::setMarkOf(int call) const
+{
+    if (call < 0 || size_t(call) >= m_calls.size())
+        return formula::Mark::Unknown;
+    return m_marks.value(formula::conditionKey(m_calls[size_t(call)].call->condition),
+                         formula::Mark::Unknown);
+}
+
+void TreeLogic::setMark(int call, formula::Mark mark)
+{
+    if (call < 0 || size_t(call) >= m_calls.size())
+        return;
+    m_marks.insert(formula::conditionKey(m_calls[size_t(call)].call->condition), mark);
+    simulate();
+}
+
+void TreeLogic::simulate()
+{
+    m_simulation = m_simulating && !m_calls.empty() ? formula::simulate(m_calls, m_marks)
+                                                    : formula::Simulation{};
+}
+
+QString TreeLogic::simulationStatus() const
+{
+    if (m_simulation.resultCall >= 0)
+        return QStringLiteral("Résultat : ") + formula::resultText(m_calls, m_simulation);
+    return QStringLiteral("%1 valeurs possibles").arg(m_simulation.possible);
+}
+
+} // namespace brelok
