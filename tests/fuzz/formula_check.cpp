@@ -2,9 +2,12 @@
 
 #include "fuzz_input.h"
 
+#include <formula/calllist.h>
+#include <formula/checks.h>
 #include <formula/format.h>
 #include <formula/paths.h>
 #include <formula/reader.h>
+#include <formula/whatif.h>
 
 #include <vector>
 
@@ -90,6 +93,34 @@ bool anyInError(const formula::Call& root)
     }
     return false;
 }
+// What the formula decides, for any formula read: the calls listed in order, findings on
+// calls that exist, and trying values out always leaves a value.
+QString checkLogic(const formula::Call& root, const formula::TextParams& params, const Input& input)
+{
+    const std::vector<formula::CallPlace> calls = formula::listCalls(root);
+    if (qsizetype(calls.size()) != countCalls(root))
+        return QStringLiteral("a call left out of the list");
+    for (size_t i = 1; i < calls.size(); ++i)
+        if (calls[i].parent < 0 || size_t(calls[i].parent) >= i ||
+            calls[i].level != calls[size_t(calls[i].parent)].level + 1 ||
+            (calls[i].sameAs >= 0 && size_t(calls[i].sameAs) >= i))
+            return QStringLiteral("a call listed before its parent");
+    for (const formula::Finding& f : formula::check(calls, params, {3}))
+        if (f.call < 0 || size_t(f.call) >= calls.size() || f.text.isEmpty() || f.help < 101 ||
+            f.help > 108)
+            return QStringLiteral("a finding out of place");
+    // Marks from the input's bytes, one condition in three.
+    formula::Marks marks;
+    for (size_t i = 0; i < calls.size(); i += 3)
+        marks.insert(formula::conditionKey(calls[i].call->condition),
+                     formula::Mark(quint8(input.text.size() + qsizetype(i)) % 3));
+    const formula::Simulation sim = formula::simulate(calls, marks);
+    if (sim.possible < 1 || (sim.resultCall >= 0) != (sim.possible == 1))
+        return QStringLiteral("a simulation with no value left");
+    if (formula::pathText(formula::pathToValue(calls, int(calls.size()) - 1, false)).isEmpty())
+        return QStringLiteral("a path with no words");
+    return {};
+}
 } // namespace
 
 QString checkFormula(const QByteArray& data)
@@ -105,6 +136,10 @@ QString checkFormula(const QByteArray& data)
     for (size_t i = 0; i < boxes.size(); ++i)
         if (boxes[i].isQuestion() != (i < reading.questions.size()))
             return QStringLiteral("a question among the other boxes");
+    if (reading.call)
+        if (const QString logic = checkLogic(*reading.call, reading.params, input);
+            !logic.isEmpty())
+            return logic;
     if (!reading.call || !onlyTrailingNotices(boxes) || anyInError(*reading.call) ||
         reading.params.separator.trimmed().size() != 1)
         return {};
