@@ -2,6 +2,7 @@
 #include "frmiif.h"
 
 #include "checkspanel.h"
+#include "panehighlighter.h"
 #include "textpane.h"
 #include "ui/baspublics.h"
 #include "ui/frmconfig.h"
@@ -48,7 +49,7 @@ struct ButtonSpec
     bool separatorBefore;
 };
 
-// Seven groups: New | Validate, Cancel | Cut, Copy, Paste, Copy the formula | Arrange |
+// Seven groups: New | Validate, Cancel | Cut, Copy, Paste, Copy the formula, Export | Arrange |
 // Simulation, Checks | Font, Settings | Help.
 constexpr ButtonSpec kButtons[] = {
     {u"Nouveau", u"Nouveau", u"New", false},
@@ -58,6 +59,7 @@ constexpr ButtonSpec kButtons[] = {
     {u"Copier", u"Copier", u"Copy", false},
     {u"Coller", u"Coller", u"Paste", false},
     {u"CopierFormule", u"Copier la formule", u"Copy Formula", false},
+    {u"Exporter", u"Exporter", u"Export", false},
     {u"Arrange", u"Réorganiser", u"Reorg", true},
     {u"Simulation", u"Simulation", u"Simulation", true},
     {u"Verifications", u"Vérifications", u"Checks", false},
@@ -184,6 +186,9 @@ void frmIif::buildControls()
     m_rtfMain->onControlDrop = [this](const QString& name, QPoint pos) {
         dropControl(m_rtfMain, name, pos);
     };
+    m_highlighter = new PaneHighlighter(m_rtfMain->document(), [this] { return paneParams(); });
+    connect(m_rtfMain, &QPlainTextEdit::cursorPositionChanged, this,
+            &frmIif::markMatchingParenthesis);
     connect(m_rtfMain, &QPlainTextEdit::textChanged, this, &frmIif::onPaneTextChanged);
     // A caret that moves without selecting counts as a selection change too.
     connect(m_rtfMain, &QPlainTextEdit::selectionChanged, this, &frmIif::onPaneSelectionChanged);

@@ -24,6 +24,7 @@ namespace brelok {
 
 class ChecksPanel;
 class LogicOverlay;
+class PaneHighlighter;
 class TextPane;
 
 // State of the text pane.
@@ -66,6 +67,7 @@ public:
     LogicOverlay* logicOverlay() const { return m_overlay; }
     QLabel* simulationPanel() const { return m_simulationPanel; }
     QMenu* markMenu() const { return m_markMenu; }
+    PaneHighlighter* highlighter() const { return m_highlighter; }
     // Reads the tree's logic again: after every change, and when the parameters change.
     void refreshLogic();
 
@@ -115,6 +117,9 @@ private:
     void onBeginDrag(const QString& controlId);
     void onTextChanged(const QString& newText);
     void setPaneText(const QString& text);
+    // The parameters the pane's text is read with: the tree's while there is one.
+    formula::TextParams paneParams() const;
+    void markMatchingParenthesis();
     void lockPane(bool locked);
     void dropTree();
     // The whole formula: the tree's while there is one, the pane's otherwise.
@@ -125,6 +130,7 @@ private:
     void dispatchCommand(const QString& key);
     void commandCopier();
     void commandCopierFormule();
+    void commandExporter();
     void commandSupprimer();
     void commandCouper();
     void commandColler();
@@ -187,6 +193,8 @@ private:
     ChecksPanel* m_checks = nullptr;
     QLabel* m_simulationPanel = nullptr;
     QMenu* m_markMenu = nullptr;
+    PaneHighlighter* m_highlighter = nullptr;
+    QString m_exportFolder; // where the last export went
     int m_markMenuCall = -1;
     int m_pathPanelWidth = -1; // the first panel's own width, while it shows a path
 };

@@ -3,6 +3,7 @@
 #include "frmiif.h"
 
 #include "textpane.h"
+#include "treeexport.h"
 #include "ui/baspublics.h"
 #include "ui/frmconfig.h"
 #include "ui/helpviewer.h"
@@ -17,7 +18,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QDropEvent>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
@@ -55,6 +58,9 @@ void frmIif::buildMenu()
         [this] { commandColler(); });
     add(QStringLiteral("mnuContextuelSupprimer"), QStringLiteral("Supprimer"),
         [this] { commandSupprimer(); });
+    m_menu->addSeparator();
+    add(QStringLiteral("mnuContextuelExporter"), QStringLiteral("Exporter…"),
+        [this] { runCommand(QStringLiteral("Exporter")); });
 }
 
 void frmIif::showPaneMenu(QPoint globalPos)
@@ -120,6 +126,8 @@ void frmIif::dispatchCommand(const QString& key)
         commandNouveau();
     else if (key == u"Enregistrer")
         commandEnregistrer();
+    else if (key == u"Exporter")
+        commandExporter();
     else if (key == u"Simulation")
         commandSimulation();
     else if (key == u"Verifications")
@@ -183,6 +191,33 @@ void frmIif::commandColler()
     const int length = m_rtfMain->selectionLength();
     setPaneText(text.left(start) + services().clipboardText() +
                 text.right(text.size() - start - length));
+}
+
+// The tree as a picture, or its formula as indented text, in a file the user names.
+void frmIif::commandExporter()
+{
+    if (!m_master) {
+        services().beep();
+        return;
+    }
+    const QString folder = m_exportFolder.isEmpty() ? QDir::homePath() : m_exportFolder;
+    const auto answer = services().saveFile(
+        {QStringLiteral("Exporter"), folder + QStringLiteral("/formule"), exportFilters()});
+    if (!answer)
+        return;
+    const auto kind = ExportKind(qBound(0, answer->filter, 2));
+    const QString path = withExtension(answer->path, kind);
+    const QString error = kind == ExportKind::Text
+                              ? exportText(m_master->toCall(), paneParams(), path)
+                              : exportPicture(m_picIntern, pictureArea(m_picIntern), path, kind);
+    if (!error.isEmpty()) {
+        services().messageBox({QStringLiteral("Le fichier « %1 » n'a pas pu être écrit : %2.")
+                                   .arg(QDir::toNativeSeparators(path), error),
+                               platform::MsgButtons::Ok, platform::MsgIcon::Exclamation,
+                               kAppTitle});
+        return;
+    }
+    m_exportFolder = QFileInfo(path).absolutePath();
 }
 
 // --- Tree commands ----------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 
 #include "checkspanel.h"
 #include "logicoverlay.h"
+#include "panehighlighter.h"
 #include "ui/baspublics.h"
 #include "ui/helpfile.h"
 #include "ui/helpviewer.h"
@@ -109,6 +110,7 @@ void frmIif::refreshLogic()
                        .withDefaults()
                  : formula::TextParams{};
     m_logic.refresh(m_master, params, {giNiveauxMax});
+    m_highlighter->refresh(); // the tree's parameters, or the next tree's
     std::vector<int> levels;
     levels.reserve(m_logic.calls().size());
     for (const formula::CallPlace& place : m_logic.calls())

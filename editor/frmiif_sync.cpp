@@ -2,6 +2,7 @@
 #include "frmiif.h"
 
 #include "logicoverlay.h"
+#include "panehighlighter.h"
 #include "textpane.h"
 #include "ui/baspublics.h"
 
@@ -86,6 +87,34 @@ void frmIif::lockPane(bool locked)
     m_rtfMain->setLocked(locked);
     updatePasteButton();
     onPaneSelectionChanged();
+}
+
+formula::TextParams frmIif::paneParams() const
+{
+    if (m_master)
+        return formula::TextParams{m_master->NomFonction(), m_master->SepArg(),
+                                   m_master->SautLigne(), m_master->Citation()}
+            .withDefaults();
+    return formula::TextParams{gsFonction, gsSepArg, gsSautLigne, gsCitation}.withDefaults();
+}
+
+// The parenthesis at the caret, or just before it, and its partner stand out.
+void frmIif::markMatchingParenthesis()
+{
+    QList<QTextEdit::ExtraSelection> marks;
+    const auto pair = matchingParentheses(m_rtfMain->toPlainText(),
+                                          m_rtfMain->textCursor().position(), paneParams().quote);
+    if (pair) {
+        for (const int at : {pair->first, pair->second}) {
+            QTextEdit::ExtraSelection mark;
+            mark.cursor = QTextCursor(m_rtfMain->document());
+            mark.cursor.setPosition(at);
+            mark.cursor.setPosition(at + 1, QTextCursor::KeepAnchor);
+            mark.format.setBackground(QColor(0xFF, 0xE0, 0x82));
+            marks << mark;
+        }
+    }
+    m_rtfMain->setExtraSelections(marks);
 }
 
 QString frmIif::formulaText() const

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDrag>
+#include <QFileDialog>
 #include <QFontDialog>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -153,6 +154,17 @@ std::optional<FontSpec> QtServices::chooseFont(const FontSpec& initial)
     if (!accepted)
         return std::nullopt;
     return toFontSpec(font);
+}
+
+std::optional<SaveAnswer> QtServices::saveFile(const SaveRequest& request)
+{
+    QString filter;
+    const QString path = QFileDialog::getSaveFileName(
+        QApplication::activeWindow(), request.caption, request.proposed,
+        request.filters.join(QStringLiteral(";;")), &filter);
+    if (path.isEmpty())
+        return std::nullopt;
+    return SaveAnswer{path, int(qMax<qsizetype>(0, request.filters.indexOf(filter)))};
 }
 
 void QtServices::startDrag(QWidget* control, QPoint grabPointPixels)

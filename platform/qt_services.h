@@ -35,6 +35,7 @@ public:
     void showHelp(const QString& helpFile, int topic) override;
 
     std::optional<FontSpec> chooseFont(const FontSpec& initial) override;
+    std::optional<SaveAnswer> saveFile(const SaveRequest& request) override;
 
     void startDrag(QWidget* control, QPoint grabPointPixels) override;
 

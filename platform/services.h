@@ -2,6 +2,7 @@
 
 #include <QPoint>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 class QWidget;
@@ -41,9 +42,23 @@ struct WriteResult
     QString error{};
 };
 
+// A file to write, named by the user in the desktop's dialog.
+struct SaveRequest
+{
+    QString caption;
+    QString proposed;    // the folder and name the dialog opens with
+    QStringList filters; // "Image PNG (*.png)"…: the kinds of file offered
+    bool operator==(const SaveRequest&) const = default;
+};
+struct SaveAnswer
+{
+    QString path;
+    int filter = 0; // the kind chosen: an index into the request's filters
+};
+
 // Everything the libraries and the program ask of the desktop: message boxes, beep, clipboard,
-// settings, help, font dialog and the drag of a control. Passed in, never looked up globally,
-// so that tests can answer in place of the user.
+// settings, help, the font and file dialogs and the drag of a control. Passed in, never looked up
+// globally, so that tests can answer in place of the user.
 class Services
 {
 public:
@@ -68,6 +83,7 @@ public:
 
     // std::nullopt when the user cancelled.
     virtual std::optional<FontSpec> chooseFont(const FontSpec& initial) = 0;
+    virtual std::optional<SaveAnswer> saveFile(const SaveRequest& request) = 0;
 
     // Manual drag of a control inside its window; grabPointPixels is where the mouse holds it,
     // in the control's own coordinates. The receiving side reads it back with decodeControlDrag().

@@ -21,7 +21,8 @@ QStringList toolbarIconKeys()
             QStringLiteral("Paste"),
             QStringLiteral("Copy Formula"),
             QStringLiteral("Simulation"),
-            QStringLiteral("Checks")};
+            QStringLiteral("Checks"),
+            QStringLiteral("Export")};
 }
 
 QIcon toolbarIcon(const QString& key)

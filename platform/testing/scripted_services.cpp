@@ -110,6 +110,16 @@ std::optional<FontSpec> ScriptedServices::chooseFont(const FontSpec& initial)
     return m_fontAnswers.dequeue();
 }
 
+std::optional<SaveAnswer> ScriptedServices::saveFile(const SaveRequest& request)
+{
+    m_saveRequests.append(request);
+    if (m_saveAnswers.isEmpty()) {
+        m_unscriptedSaves.append(request);
+        return std::nullopt;
+    }
+    return m_saveAnswers.dequeue();
+}
+
 void ScriptedServices::startDrag(QWidget* control, QPoint grabPointPixels)
 {
     m_drags.append({control ? control->objectName() : QString(), grabPointPixels});

@@ -54,6 +54,12 @@ public:
     QList<FontSpec> fontRequests() const { return m_fontRequests; } // initial font of each dialog
     QList<FontSpec> unscriptedFonts() const { return m_unscriptedFonts; } // answered as cancelled
 
+    // File dialogs: queued outcomes (std::nullopt = cancelled), used in order; a dialog
+    // nobody scripted is cancelled and listed.
+    void answerSaveFile(std::optional<SaveAnswer> answer) { m_saveAnswers.enqueue(answer); }
+    QList<SaveRequest> saveRequests() const { return m_saveRequests; }
+    QList<SaveRequest> unscriptedSaves() const { return m_unscriptedSaves; }
+
     QList<ControlDrag> drags() const { return m_drags; }
 
     MsgAnswer messageBox(const MessageRequest& request) override;
@@ -67,6 +73,7 @@ public:
                                            const QString& key, const QString& value) override;
     void showHelp(const QString& helpFile, int topic) override;
     std::optional<FontSpec> chooseFont(const FontSpec& initial) override;
+    std::optional<SaveAnswer> saveFile(const SaveRequest& request) override;
     void startDrag(QWidget* control, QPoint grabPointPixels) override;
 
 private:
@@ -78,6 +85,9 @@ private:
     QString m_clipboard;
     int m_clipboardClears = 0;
     QMap<QString, QString> m_settings;
+    QQueue<std::optional<SaveAnswer>> m_saveAnswers;
+    QList<SaveRequest> m_saveRequests;
+    QList<SaveRequest> m_unscriptedSaves;
     bool m_failWrites = false;
     QList<HelpRequest> m_helpRequests;
     QQueue<std::optional<FontSpec>> m_fontAnswers;

@@ -144,6 +144,18 @@ import -window "$wid" "$out/brelok-e2e-simulation.png"
 copy_pane_text
 expect_clipboard "after the simulation" "$formula"
 xdotool key F5
+
+# "Exporter…" from the pane's menu (its last item), a name typed in the file dialog: the
+# whole tree as a PNG picture.
+rm -f "$out/brelok-e2e-export.png"
+click "$pane_x $pane_y" 3
+xdotool key Up Return
+sleep 1.5
+xdotool type --delay 10 "$out/brelok-e2e-export"
+xdotool key Return
+sleep 1
+identify "$out/brelok-e2e-export.png" | grep -q ' PNG ' || fail "the export wrote no PNG picture"
+echo "ok: the tree exported as a PNG picture"
 xdotool windowsize "$wid" "$WIDTH" "$HEIGHT" # the placement stored on closing is checked below
 sleep 0.5
 echo "ok: the checks and the simulation show, and the formula stays as it was"
@@ -164,4 +176,4 @@ for line in 'WindowState=0' 'EditHeight=975' 'Name=MS Sans Serif' 'Bold=False' '
 done
 echo "ok: settings written on close"
 cp "$settings" "$out/Brelok.ini"
-echo "3 passed, 0 failed"
+echo "4 passed, 0 failed"

@@ -317,16 +317,17 @@ void TestCommands::toolbarButtons_data()
     QTest::newRow("Coller") << 6 << u"Coller"_s << u"Coller"_s << u"Paste"_s;
     QTest::newRow("CopierFormule")
         << 7 << u"CopierFormule"_s << u"Copier la formule"_s << u"Copy Formula"_s;
-    QTest::newRow("Arrange") << 8 << u"Arrange"_s << u"Réorganiser"_s << u"Reorg"_s;
-    QTest::newRow("Simulation") << 9 << u"Simulation"_s << u"Simulation (F5)"_s << u"Simulation"_s;
+    QTest::newRow("Exporter") << 8 << u"Exporter"_s << u"Exporter"_s << u"Export"_s;
+    QTest::newRow("Arrange") << 9 << u"Arrange"_s << u"Réorganiser"_s << u"Reorg"_s;
+    QTest::newRow("Simulation") << 10 << u"Simulation"_s << u"Simulation (F5)"_s << u"Simulation"_s;
     QTest::newRow("Verifications")
-        << 10 << u"Verifications"_s << u"Vérifications (F7)"_s << u"Checks"_s;
-    QTest::newRow("Police") << 11 << u"Police"_s << u"Police"_s << u"SMALLCAP"_s;
+        << 11 << u"Verifications"_s << u"Vérifications (F7)"_s << u"Checks"_s;
+    QTest::newRow("Police") << 12 << u"Police"_s << u"Police"_s << u"SMALLCAP"_s;
     QTest::newRow("Configuration")
-        << 12 << u"Configuration"_s << u"Configuration"_s << u"Properties"_s;
+        << 13 << u"Configuration"_s << u"Configuration"_s << u"Properties"_s;
     QTest::newRow("Aide Qu'est ce que c'est")
-        << 13 << kWhatsThisKey << kWhatsThisKey << u"Help What's This"_s;
-    QTest::newRow("Aide") << 14 << u"Aide"_s << u"Aide"_s << u"HLP"_s;
+        << 14 << kWhatsThisKey << kWhatsThisKey << u"Help What's This"_s;
+    QTest::newRow("Aide") << 15 << u"Aide"_s << u"Aide"_s << u"HLP"_s;
 }
 
 void TestCommands::toolbarButtons()
@@ -340,7 +341,7 @@ void TestCommands::toolbarButtons()
     for (QAction* action : m_window->toolbar()->actions())
         if (!action->isSeparator())
             buttons << action;
-    QCOMPARE(buttons.size(), 14);
+    QCOMPARE(buttons.size(), 15);
     QAction* action = buttons.at(order - 1);
     QCOMPARE(action, button(key));
     QCOMPARE(action->objectName(), key);
@@ -365,13 +366,14 @@ void TestCommands::toolbarGroups()
         else
             groups.last().append(action->objectName());
     }
-    const QList<QStringList> expected{{u"Nouveau"_s},
-                                      {u"Enregistrer"_s, u"Annuler"_s},
-                                      {u"Couper"_s, u"Copier"_s, u"Coller"_s, u"CopierFormule"_s},
-                                      {u"Arrange"_s},
-                                      {u"Simulation"_s, u"Verifications"_s},
-                                      {u"Police"_s, u"Configuration"_s},
-                                      {kWhatsThisKey, u"Aide"_s}};
+    const QList<QStringList> expected{
+        {u"Nouveau"_s},
+        {u"Enregistrer"_s, u"Annuler"_s},
+        {u"Couper"_s, u"Copier"_s, u"Coller"_s, u"CopierFormule"_s, u"Exporter"_s},
+        {u"Arrange"_s},
+        {u"Simulation"_s, u"Verifications"_s},
+        {u"Police"_s, u"Configuration"_s},
+        {kWhatsThisKey, u"Aide"_s}};
     QCOMPARE(groups, expected);
     // Above the pane, across the window.
     QVERIFY(toolbar->geometry().bottom() < pane()->geometry().top());
@@ -998,7 +1000,8 @@ void TestCommands::paneMenuItems()
     QCOMPARE(items,
              (QStringList{u"mnuContextuelValider=Valider"_s, u"mnuContextuelAnnuler=Annuler"_s,
                           u"-"_s, u"mnuContextuelCouper=Couper"_s, u"mnuContextuelCopier=Copier"_s,
-                          u"mnuContextuelColler=Coller"_s, u"mnuContextuelSupprimer=Supprimer"_s}));
+                          u"mnuContextuelColler=Coller"_s, u"mnuContextuelSupprimer=Supprimer"_s,
+                          u"-"_s, u"mnuContextuelExporter=Exporter…"_s}));
     QVERIFY(!menu->isVisible());
 }
 

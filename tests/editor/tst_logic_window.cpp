@@ -1,7 +1,9 @@
 // What the tree decides, in the real window with the mouse: the path of each box and value
 // in tooltips, the status bar and the title menu; trying values out by clicking the
 // conditions; the checks' signs and their panel.
+#include "window_fixture.h"
 #include <checkspanel.h>
+
 #include <frmiif.h>
 #include <logicoverlay.h>
 #include <textpane.h>
@@ -80,27 +82,20 @@ private:
         return QToolTip::text();
     }
 
-    std::unique_ptr<platform::testing::ScriptedServices> m_services;
-    std::unique_ptr<frmIif> m_window;
+    testing::OpenWindow m_open;
+    std::unique_ptr<platform::testing::ScriptedServices>& m_services = m_open.services;
+    std::unique_ptr<frmIif>& m_window = m_open.window;
 };
 
 void TestLogicWindow::init()
 {
-    m_services = std::make_unique<platform::testing::ScriptedServices>();
-    m_window = std::make_unique<frmIif>(*m_services);
-    m_window->resize(1000, 700);
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    QVERIFY(m_open.open(QSize(1000, 700)));
 }
 
 void TestLogicWindow::cleanup()
 {
-    QVERIFY(m_services->unscripted().isEmpty());
-    for (QMenu* menu : m_window->findChildren<QMenu*>())
-        menu->close();
     QToolTip::hideText();
-    m_window.reset();
-    m_services.reset();
+    QVERIFY(m_open.close());
 }
 
 void TestLogicWindow::pathsInTooltipsStatusAndMenu()

@@ -22,6 +22,7 @@
 #include <formula/call.h>
 #include <formula/calllist.h>
 #include <formula/checks.h>
+#include <formula/reader.h>
 #include <formula/whatif.h>
 #include <platform/control_collection.h>
 #include <platform/control_drag.h>
@@ -34,12 +35,14 @@
 #include <QApplication>
 #include <QDropEvent>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QHash>
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
 #include <QRandomGenerator>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -413,6 +416,7 @@ enum class Kind {
     ClickNested,
     Simulate,
     ChecksPanel,
+    Export,
     Count
 };
 
@@ -440,6 +444,7 @@ constexpr int kWeights[] = {
     2,  // ClickNested
     3,  // Simulate
     2,  // ChecksPanel
+    1,  // Export
 };
 static_assert(std::size(kWeights) == size_t(Kind::Count));
 
@@ -518,7 +523,8 @@ struct Stats
                                                 u"cancel edit",
                                                 u"click nested",
                                                 u"simulate",
-                                                u"checks panel"};
+                                                u"checks panel",
+                                                u"export"};
         static_assert(std::size(names) == size_t(Kind::Count));
         QStringList parts;
         for (int k = 0; k < int(Kind::Count); ++k)
@@ -862,6 +868,8 @@ private:
             return simulate(rng);
         case Kind::ChecksPanel:
             return checksPanel(rng);
+        case Kind::Export:
+            return exportTree(rng);
         case Kind::Count:
             break;
         }
@@ -1548,6 +1556,31 @@ private:
                QStringLiteral("the box of the row is not selected"));
     }
 
+    // "Exporter" as a picture or as text; the text reads back as the model's formula.
+    void exportTree(QRandomGenerator& rng)
+    {
+        m_countShown = false;
+        const int kind = int(rng.bounded(3));
+        static const char16_t* const names[] = {u"png", u"svg", u"txt"};
+        const QString path =
+            m_exports.filePath(QStringLiteral("export.") + QString::fromUtf16(names[kind]));
+        m_description = QStringLiteral("\"Exporter\" as %1").arg(QString::fromUtf16(names[kind]));
+        QFile::remove(path);
+        m_services.answerSaveFile(platform::SaveAnswer{path, kind});
+        clickButton(QStringLiteral("Exporter"));
+        QFile file(path);
+        if (!expect(file.open(QIODevice::ReadOnly) && file.size() > 0,
+                    QStringLiteral("the export wrote nothing")))
+            return;
+        if (kind != 2)
+            return;
+        formula::FixedAnswers no(false);
+        const auto back = formula::read(
+            QString::fromUtf8(file.readAll()).replace(u'\n', QStringLiteral("\r\n")), m_params, no);
+        expect(back.call && formula::sameFormula(*back.call, *m_tree),
+               QStringLiteral("the exported text reads otherwise"));
+    }
+
     // The window's findings are those of the model, and so are the panel's rows.
     void compareFindings()
     {
@@ -1831,6 +1864,7 @@ private:
     }
 
     Params m_params;
+    QTemporaryDir m_exports;
     ScriptedServices m_services;
     std::unique_ptr<brelok::frmIif> m_window;
     bool m_exposed = false;

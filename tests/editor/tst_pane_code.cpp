@@ -1,0 +1,153 @@
+// The text pane reads like code: colours as the formula is typed, the parenthesis that
+// matches the one at the caret, and errors underlined before Enter. Real keys, real window.
+#include "window_fixture.h"
+
+#include <frmiif.h>
+#include <panehighlighter.h>
+#include <textpane.h>
+
+#include <platform/testing/scripted_services.h>
+#include <platform/testing/test_main.h>
+
+#include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+using brelok::frmIif;
+using brelok::PaneHighlighter;
+using Kind = formula::Tokens::Kind;
+
+class TestPaneCode : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void typedFormulaIsColoured();
+    void errorsAreUnderlinedWhileTyping();
+    void matchingParenthesisFollowsTheCaret();
+    void theTreesTextIsColouredToo();
+
+private:
+    brelok::TextPane* pane() const { return m_window->rtfMain(); }
+    void type(const QString& text)
+    {
+        QTest::mouseClick(pane()->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+        QTest::keyClicks(pane(), text);
+    }
+    // The format the pane draws the character at `position` of line `line` with.
+    QTextCharFormat formatAt(int position, int line = 0) const
+    {
+        const QTextBlock block = pane()->document()->findBlockByNumber(line);
+        for (const QTextLayout::FormatRange& r : block.layout()->formats())
+            if (position >= r.start && position < r.start + r.length)
+                return r.format;
+        return {};
+    }
+    bool looksLike(int position, Kind kind, int depth = 0, int line = 0) const
+    {
+        const QTextCharFormat shown = formatAt(position, line);
+        const QTextCharFormat expected = PaneHighlighter::formatOf(kind, depth);
+        return shown.foreground() == expected.foreground() &&
+               shown.fontWeight() == expected.fontWeight() &&
+               shown.underlineStyle() == expected.underlineStyle();
+    }
+    QList<int> marked() const
+    {
+        QList<int> at;
+        for (const QTextEdit::ExtraSelection& s : pane()->extraSelections())
+            at << s.cursor.selectionStart();
+        return at;
+    }
+
+    testing::OpenWindow m_open;
+    std::unique_ptr<platform::testing::ScriptedServices>& m_services = m_open.services;
+    std::unique_ptr<frmIif>& m_window = m_open.window;
+};
+
+void TestPaneCode::init()
+{
+    QVERIFY(m_open.open(QSize(1000, 700)));
+}
+
+void TestPaneCode::cleanup()
+{
+    QVERIFY(m_open.close());
+}
+
+void TestPaneCode::typedFormulaIsColoured()
+{
+    const QString f = u"Iif([A] > 0, \"x, (y\", Iif(b, 1, 2))"_s;
+    type(f);
+    QVERIFY(looksLike(0, Kind::Function));
+    QVERIFY(looksLike(3, Kind::Paren, 0));
+    QVERIFY(looksLike(4, Kind::Plain));
+    QVERIFY(looksLike(11, Kind::Separator));
+    QVERIFY(looksLike(13, Kind::Quoted));
+    QVERIFY(looksLike(15, Kind::Quoted)); // a comma inside quotes
+    QVERIFY(looksLike(17, Kind::Quoted)); // a parenthesis inside quotes
+    QVERIFY(looksLike(22, Kind::Function));
+    QVERIFY(looksLike(25, Kind::Paren, 1));
+    QVERIFY(looksLike(27, Kind::Separator));
+    QVERIFY(looksLike(33, Kind::Paren, 1));
+    QVERIFY(looksLike(34, Kind::Paren, 0));
+    QVERIFY(PaneHighlighter::formatOf(Kind::Paren, 0).foreground() !=
+            PaneHighlighter::formatOf(Kind::Paren, 1).foreground());
+}
+
+void TestPaneCode::errorsAreUnderlinedWhileTyping()
+{
+    type(u"Iif(a, (b"_s);
+    QVERIFY(looksLike(3, Kind::Unmatched));
+    QVERIFY(looksLike(7, Kind::Unmatched));
+    QTest::keyClicks(pane(), u"))"_s);
+    QVERIFY(looksLike(3, Kind::Paren, 0));
+    QVERIFY(looksLike(7, Kind::Paren, 1));
+    QTest::keyClicks(pane(), u" & \"kg"_s);
+    QVERIFY(looksLike(14, Kind::OpenQuote));
+    QTest::keyClicks(pane(), u"\""_s);
+    QVERIFY(looksLike(14, Kind::Quoted));
+
+    // A parenthesis closed on the next line colours the line before again.
+    pane()->clear();
+    pane()->insertPlainText(u"Iif(a,\n(b, c"_s);
+    QVERIFY(looksLike(3, Kind::Unmatched, 0, 0));
+    QTest::keyClicks(pane(), u"))"_s);
+    QTRY_VERIFY(looksLike(3, Kind::Paren, 0, 0));
+    QVERIFY(looksLike(0, Kind::Paren, 1, 1));
+}
+
+void TestPaneCode::matchingParenthesisFollowsTheCaret()
+{
+    type(u"Iif(a, Mid(\")\", 1))"_s);
+    QCOMPARE(marked(), (QList<int>{3, 18})); // the caret stands after the last one
+    QTest::keyClick(pane(), Qt::Key_Home);
+    QCOMPARE(marked(), QList<int>());
+    for (int i = 0; i < 11; ++i)
+        QTest::keyClick(pane(), Qt::Key_Right);
+    QCOMPARE(marked(), (QList<int>{10, 17})); // a parenthesis in quotes is text
+    QTest::keyClick(pane(), Qt::Key_Right);
+    QTest::keyClick(pane(), Qt::Key_Right);
+    QCOMPARE(marked(), QList<int>());
+    QTest::keyClick(pane(), Qt::Key_End);
+    QTest::keyClicks(pane(), u")"_s); // one too many: nothing to match
+    QCOMPARE(marked(), QList<int>());
+    QVERIFY(looksLike(19, Kind::Unmatched));
+}
+
+void TestPaneCode::theTreesTextIsColouredToo()
+{
+    type(u"Iif(a, \"b\", Iif(c, 1))"_s);
+    QTest::keyClick(pane(), Qt::Key_Return);
+    QVERIFY(m_window->miifMaster());
+    QVERIFY(pane()->isLocked());
+    QVERIFY(looksLike(0, Kind::Function));
+    QVERIFY(looksLike(7, Kind::Quoted));
+    QVERIFY(looksLike(12, Kind::Function));
+}
+
+BRELOK_TEST_MAIN(TestPaneCode)
+#include "tst_pane_code.moc"
