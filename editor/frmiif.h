@@ -1,5 +1,6 @@
 #pragma once
 
+#include "treefind.h"
 #include "treelogic.h"
 
 #include <ctliif/ctliif.h>
@@ -23,6 +24,7 @@ class PictureBox;
 namespace brelok {
 
 class ChecksPanel;
+class FindBar;
 class LogicOverlay;
 class PaneHighlighter;
 class TextPane;
@@ -68,6 +70,8 @@ public:
     QLabel* simulationPanel() const { return m_simulationPanel; }
     QMenu* markMenu() const { return m_markMenu; }
     PaneHighlighter* highlighter() const { return m_highlighter; }
+    FindBar* findBar() const { return m_findBar; }
+    const TreeFind& find() const { return m_find; }
     // Reads the tree's logic again: after every change, and when the parameters change.
     void refreshLogic();
 
@@ -158,6 +162,10 @@ private:
     void commandVerifications();
     void onFindingChosen(int call, formula::Finding::Part part);
     void ensureNodeVisible(morvane::CtlIif* node);
+    void openFind();
+    void closeFind();
+    void goToMatch();
+    void placeFindBar();
 
     // layout
     int bottomReserve() const;
@@ -195,6 +203,8 @@ private:
     QMenu* m_markMenu = nullptr;
     PaneHighlighter* m_highlighter = nullptr;
     QString m_exportFolder; // where the last export went
+    FindBar* m_findBar = nullptr;
+    TreeFind m_find;
     int m_markMenuCall = -1;
     int m_pathPanelWidth = -1; // the first panel's own width, while it shows a path
 };

@@ -84,6 +84,7 @@ void frmIif::relayout()
 
     placeScrollBars();
     placeChecksPanel();
+    placeFindBar();
     if (m_master) {
         try {
             m_master->Reline();

@@ -3,6 +3,7 @@
 #include "frmiif.h"
 
 #include "checkspanel.h"
+#include "findbar.h"
 #include "logicoverlay.h"
 #include "panehighlighter.h"
 #include "ui/baspublics.h"
@@ -19,9 +20,11 @@
 #include <QActionGroup>
 #include <QHelpEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QToolTip>
 
@@ -67,7 +70,20 @@ morvane::CtlIif* nodeOf(QObject* watched, int& label)
 
 void frmIif::buildLogic()
 {
-    m_overlay = new LogicOverlay(m_logic, m_picIntern);
+    m_overlay = new LogicOverlay(m_logic, m_find, m_picIntern);
+    m_findBar = new FindBar(m_picContain);
+    m_findBar->hide();
+    connect(m_findBar, &FindBar::textChanged, this, [this](const QString& text) {
+        m_find.search(m_logic.calls(), text);
+        goToMatch();
+    });
+    connect(m_findBar, &FindBar::step, this, [this](bool forward) {
+        m_find.step(forward);
+        goToMatch();
+    });
+    connect(m_findBar, &FindBar::closed, this, &frmIif::closeFind);
+    auto* find = new QShortcut(QKeySequence::Find, this);
+    connect(find, &QShortcut::activated, this, &frmIif::openFind);
     m_checks = new ChecksPanel(this);
     m_checks->hide();
     setHelpContext(m_checks, kHelpChecks);
@@ -111,6 +127,10 @@ void frmIif::refreshLogic()
                  : formula::TextParams{};
     m_logic.refresh(m_master, params, {giNiveauxMax});
     m_highlighter->refresh(); // the tree's parameters, or the next tree's
+    if (m_findBar->isVisible()) {
+        m_find.search(m_logic.calls(), m_findBar->field()->text());
+        m_findBar->setStatus(m_find.status());
+    }
     std::vector<int> levels;
     levels.reserve(m_logic.calls().size());
     for (const formula::CallPlace& place : m_logic.calls())
@@ -265,6 +285,52 @@ void frmIif::onFindingChosen(int call, formula::Finding::Part)
         return;
     if (node->selectBox())
         ensureNodeVisible(node);
+}
+
+// Ctrl+F: the find bar over the tree, its text ready to be typed over.
+void frmIif::openFind()
+{
+    placeFindBar();
+    m_findBar->show();
+    m_findBar->raise();
+    m_findBar->field()->setFocus(Qt::ShortcutFocusReason);
+    m_findBar->field()->selectAll();
+    m_find.search(m_logic.calls(), m_findBar->field()->text());
+    m_findBar->setStatus(m_find.status());
+    m_overlay->update();
+}
+
+void frmIif::closeFind()
+{
+    m_findBar->hide();
+    m_find.clear();
+    m_overlay->update();
+    if (m_master)
+        m_master->setFocus(Qt::OtherFocusReason);
+}
+
+// The match the user is on: its box selected and brought into view, the typing left in
+// the bar.
+void frmIif::goToMatch()
+{
+    m_findBar->setStatus(m_find.status());
+    if (m_find.current() >= 0) {
+        const TreeFind::Match match = m_find.matches()[size_t(m_find.current())];
+        if (size_t(match.call) < m_logic.nodes().size())
+            if (morvane::CtlIif* node = m_logic.nodes()[size_t(match.call)];
+                node && node->selectBox())
+                ensureNodeVisible(node);
+        m_findBar->field()->setFocus(Qt::OtherFocusReason);
+    }
+    m_overlay->update();
+}
+
+// At the top right of the tree area, clear of the scroll bar.
+void frmIif::placeFindBar()
+{
+    const int width = qMin(360, m_picContain->width() - 24);
+    const int height = m_findBar->sizeHint().height();
+    m_findBar->setGeometry(m_picContain->width() - width - 20, 4, width, height);
 }
 
 void frmIif::ensureNodeVisible(morvane::CtlIif* node)

@@ -1,5 +1,6 @@
 #include "logicoverlay.h"
 
+#include "treefind.h"
 #include "treelogic.h"
 
 #include <ctliif/ctliif.h>
@@ -19,8 +20,8 @@ QPoint pixelsOf(morvane::PointAncr anchor)
 }
 } // namespace
 
-LogicOverlay::LogicOverlay(const TreeLogic& logic, QWidget* tree)
-    : QWidget(tree->parentWidget()), m_logic(logic), m_tree(tree)
+LogicOverlay::LogicOverlay(const TreeLogic& logic, const TreeFind& find, QWidget* tree)
+    : QWidget(tree->parentWidget()), m_logic(logic), m_find(find), m_tree(tree)
 {
     setObjectName(QStringLiteral("logicOverlay"));
     setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -41,6 +42,11 @@ QColor LogicOverlay::resultColor()
 {
     return QColor(255, 160, 0, 170);
 }
+QColor LogicOverlay::matchColor()
+{
+    return QColor(0xE6, 0x51, 0x00);
+}
+
 QColor LogicOverlay::dimColor()
 {
     return QColor(255, 255, 255, 180);
@@ -60,6 +66,27 @@ void LogicOverlay::paintEvent(QPaintEvent*)
     if (m_logic.simulating())
         paintSimulation(painter);
     paintWarnings(painter);
+    paintMatches(painter);
+}
+
+// Every match framed thinly, the one the user is on thickly.
+void LogicOverlay::paintMatches(QPainter& painter)
+{
+    const auto& nodes = m_logic.nodes();
+    const auto& matches = m_find.matches();
+    painter.setBrush(Qt::NoBrush);
+    for (size_t k = 0; k < matches.size(); ++k) {
+        if (size_t(matches[k].call) >= nodes.size())
+            continue;
+        morvane::CtlIif* node = nodes[size_t(matches[k].call)];
+        if (!node || !node->isVisible())
+            continue;
+        QWidget* label = node->partLabel(matches[k].part);
+        const QRect at(label->mapTo(m_tree, QPoint(0, 0)), label->size());
+        const bool current = int(k) == m_find.current();
+        painter.setPen(QPen(matchColor(), current ? 3 : 1));
+        painter.drawRect(at.adjusted(-2, -2, 1, 1)); // around the text, never over it
+    }
 }
 
 void LogicOverlay::paintSimulation(QPainter& painter)

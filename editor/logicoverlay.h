@@ -4,6 +4,7 @@
 
 namespace brelok {
 
+class TreeFind;
 class TreeLogic;
 
 // Drawn over the tree's surface, as a sibling above it so that no box raised on the surface
@@ -16,12 +17,13 @@ class LogicOverlay : public QWidget
     Q_OBJECT
 
 public:
-    LogicOverlay(const TreeLogic& logic, QWidget* tree);
+    LogicOverlay(const TreeLogic& logic, const TreeFind& find, QWidget* tree);
 
     static QColor strongColor();
     static QColor possibleColor();
     static QColor resultColor();
     static QColor dimColor();
+    static QColor matchColor();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -30,8 +32,10 @@ protected:
 private:
     void paintSimulation(QPainter& painter);
     void paintWarnings(QPainter& painter);
+    void paintMatches(QPainter& painter);
 
     const TreeLogic& m_logic;
+    const TreeFind& m_find;
     QWidget* m_tree;
 };
 

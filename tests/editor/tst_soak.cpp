@@ -19,6 +19,7 @@
 #include <checkspanel.h>
 #include <ctliif/ctliif.h>
 #include <ctliif/partlabel.h>
+#include <findbar.h>
 #include <formula/call.h>
 #include <formula/calllist.h>
 #include <formula/checks.h>
@@ -38,6 +39,7 @@
 #include <QFile>
 #include <QHash>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QRandomGenerator>
@@ -417,6 +419,7 @@ enum class Kind {
     Simulate,
     ChecksPanel,
     Export,
+    Find,
     Count
 };
 
@@ -445,6 +448,7 @@ constexpr int kWeights[] = {
     3,  // Simulate
     2,  // ChecksPanel
     1,  // Export
+    2,  // Find
 };
 static_assert(std::size(kWeights) == size_t(Kind::Count));
 
@@ -524,7 +528,8 @@ struct Stats
                                                 u"click nested",
                                                 u"simulate",
                                                 u"checks panel",
-                                                u"export"};
+                                                u"export",
+                                                u"find"};
         static_assert(std::size(names) == size_t(Kind::Count));
         QStringList parts;
         for (int k = 0; k < int(Kind::Count); ++k)
@@ -870,6 +875,8 @@ private:
             return checksPanel(rng);
         case Kind::Export:
             return exportTree(rng);
+        case Kind::Find:
+            return findInTree(rng);
         case Kind::Count:
             break;
         }
@@ -1579,6 +1586,58 @@ private:
             QString::fromUtf8(file.readAll()).replace(u'\n', QStringLiteral("\r\n")), m_params, no);
         expect(back.call && formula::sameFormula(*back.call, *m_tree),
                QStringLiteral("the exported text reads otherwise"));
+    }
+
+    // Ctrl+F and a piece of some part's text: the bar counts the parts that hold it, in any
+    // case; Enter goes round them with each box selected; Escape closes the bar.
+    void findInTree(QRandomGenerator& rng)
+    {
+        m_countShown = false;
+        const auto calls = formula::listCalls(*m_tree);
+        QStringList texts;
+        for (const auto& place : calls) {
+            texts << place.call->condition;
+            if (!place.call->ifTrue.call)
+                texts << place.call->ifTrue.text;
+            if (place.call->ifFalse && !place.call->ifFalse->call)
+                texts << place.call->ifFalse->text;
+        }
+        QString needle = any(texts, rng);
+        if (needle.isEmpty())
+            return;
+        const qsizetype from = rng.bounded(int(needle.size()));
+        needle = needle.mid(from, 1 + rng.bounded(int(needle.size() - from))).toUpper();
+        m_description = QStringLiteral("Ctrl+F %1").arg(quote(needle));
+        int count = 0;
+        for (const QString& text : texts)
+            count += text.contains(needle, Qt::CaseInsensitive) ? 1 : 0;
+        QApplication::setActiveWindow(m_window.get());
+        QTest::keyClick(m_window.get(), Qt::Key_F, Qt::ControlModifier);
+        QLineEdit* field = m_window->findBar()->field();
+        if (!expect(m_window->findBar()->isVisible() && field->hasFocus(),
+                    QStringLiteral("Ctrl+F opened no find bar")))
+            return;
+        field->selectAll();
+        QTest::keyClicks(field, needle);
+        const int steps = int(rng.bounded(4));
+        for (int i = 0; i <= steps && m_error.isEmpty(); ++i) {
+            if (i > 0)
+                QTest::keyClick(field, Qt::Key_Return);
+            const int current = (i % qMax(1, count)) + 1;
+            expect(m_window->findBar()->status() ==
+                       QStringLiteral("%1 / %2").arg(current).arg(count),
+                   QStringLiteral("the find bar says %1 for %2 matches")
+                       .arg(m_window->findBar()->status())
+                       .arg(count));
+            if (m_window->find().current() < 0)
+                break;
+            const int call = m_window->find().matches()[size_t(current - 1)].call;
+            expect(node(pathsOf(*m_tree)[call])->BackgroundPicture() == CtlIif::kPictureSelected,
+                   QStringLiteral("the box of the match is not selected"));
+        }
+        m_description += QStringLiteral(", Enter ×%1, Escape").arg(steps);
+        QTest::keyClick(field, Qt::Key_Escape);
+        expect(!m_window->findBar()->isVisible(), QStringLiteral("Escape left the find bar"));
     }
 
     // The window's findings are those of the model, and so are the panel's rows.
