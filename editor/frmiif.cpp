@@ -189,6 +189,7 @@ void frmIif::buildControls()
     m_highlighter = new PaneHighlighter(m_rtfMain->document(), [this] { return paneParams(); });
     connect(m_rtfMain, &QPlainTextEdit::cursorPositionChanged, this,
             &frmIif::markMatchingParenthesis);
+    connect(m_rtfMain, &QPlainTextEdit::cursorPositionChanged, this, &frmIif::onPaneCaretMoved);
     connect(m_rtfMain, &QPlainTextEdit::textChanged, this, &frmIif::onPaneTextChanged);
     // A caret that moves without selecting counts as a selection change too.
     connect(m_rtfMain, &QPlainTextEdit::selectionChanged, this, &frmIif::onPaneSelectionChanged);

@@ -2,12 +2,15 @@
 
 #include "treefind.h"
 #include "treelogic.h"
+#include <formula/reader.h>
 
 #include <ctliif/ctliif.h>
 #include <platform/form.h>
 
 #include <QPointer>
+#include <QTextEdit>
 #include <functional>
+#include <memory>
 
 class QAction;
 class QLabel;
@@ -68,6 +71,8 @@ public:
     ChecksPanel* checksPanel() const { return m_checks; }
     LogicOverlay* logicOverlay() const { return m_overlay; }
     QLabel* simulationPanel() const { return m_simulationPanel; }
+    // The box whose call holds the pane's caret, marked in the tree.
+    morvane::CtlIif* caretBox() const;
     QMenu* markMenu() const { return m_markMenu; }
     PaneHighlighter* highlighter() const { return m_highlighter; }
     FindBar* findBar() const { return m_findBar; }
@@ -124,6 +129,14 @@ private:
     // The parameters the pane's text is read with: the tree's while there is one.
     formula::TextParams paneParams() const;
     void markMatchingParenthesis();
+    void applyPaneMarks();
+
+    // the pane's text and the tree, linked
+    void readLinks();
+    void ensureLinks();
+    void showLinks();
+    void linkHover(morvane::CtlIif* node, int part);
+    void onPaneCaretMoved();
     void lockPane(bool locked);
     void dropTree();
     // The whole formula: the tree's while there is one, the pane's otherwise.
@@ -205,6 +218,17 @@ private:
     QString m_exportFolder; // where the last export went
     FindBar* m_findBar = nullptr;
     TreeFind m_find;
+
+    // Where each box's call and parts stand in the pane's text: the pane's text read again,
+    // its calls in the boxes' order. Empty when it does not read as the tree.
+    std::vector<formula::CallPlace> m_linkCalls;
+    std::unique_ptr<formula::Reading> m_linkReading;
+    QString m_linkText; // the pane's text as read, line ends as carriage return and line feed
+    bool m_linksRead = false;
+    int m_hoverCall = -1;
+    int m_hoverPart = 0; // 0: the whole call
+    QList<QTextEdit::ExtraSelection> m_parenMarks;
+    QList<QTextEdit::ExtraSelection> m_linkMarks;
     int m_markMenuCall = -1;
     int m_pathPanelWidth = -1; // the first panel's own width, while it shows a path
 };

@@ -139,6 +139,7 @@ void frmIif::refreshLogic()
     m_simulationPanel->setText(m_logic.simulating() && m_master ? m_logic.simulationStatus()
                                                                 : QString());
     m_overlay->update();
+    readLinks();
 }
 
 // The node, its title and its parts tell the window when the mouse is over them.
@@ -169,6 +170,7 @@ bool frmIif::handleLogicEvent(QObject* watched, QEvent* event)
         // The panel widens for the path, up to half the window; a longer path is cut, and
         // is whole in the box's tooltip.
         QLabel* panel = m_panels[0];
+        linkHover(type == QEvent::Enter ? node : nullptr, 0);
         if (type == QEvent::Enter) {
             if (m_pathPanelWidth < 0)
                 m_pathPanelWidth = panel->minimumWidth();
@@ -185,9 +187,18 @@ bool frmIif::handleLogicEvent(QObject* watched, QEvent* event)
         }
         return false;
     }
+    if (type == QEvent::Enter || type == QEvent::Leave) {
+        // A part under the mouse shows its own text in the pane; back on the box, the call's.
+        if (label >= 1)
+            linkHover(node, type == QEvent::Enter ? label : 0);
+        return false;
+    }
     if (type == QEvent::ToolTip)
         return showPathToolTip(node, static_cast<QWidget*>(watched), event);
 
+    // A click may have selected the box: shown once the box has handled it.
+    if (type == QEvent::MouseButtonRelease)
+        QMetaObject::invokeMethod(this, &frmIif::showLinks, Qt::QueuedConnection);
     // While trying values out, a click on a condition changes its mark instead of editing it.
     if (!m_logic.simulating() || label != morvane::ESelectedPartCond)
         return false;

@@ -101,7 +101,8 @@ formula::TextParams frmIif::paneParams() const
 // The parenthesis at the caret, or just before it, and its partner stand out.
 void frmIif::markMatchingParenthesis()
 {
-    QList<QTextEdit::ExtraSelection> marks;
+    QList<QTextEdit::ExtraSelection>& marks = m_parenMarks;
+    marks.clear();
     const auto pair = matchingParentheses(m_rtfMain->toPlainText(),
                                           m_rtfMain->textCursor().position(), paneParams().quote);
     if (pair) {
@@ -114,7 +115,12 @@ void frmIif::markMatchingParenthesis()
             marks << mark;
         }
     }
-    m_rtfMain->setExtraSelections(marks);
+    applyPaneMarks();
+}
+
+void frmIif::applyPaneMarks()
+{
+    m_rtfMain->setExtraSelections(m_linkMarks + m_parenMarks);
 }
 
 QString frmIif::formulaText() const

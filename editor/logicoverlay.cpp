@@ -47,6 +47,17 @@ QColor LogicOverlay::matchColor()
     return QColor(0xE6, 0x51, 0x00);
 }
 
+QColor LogicOverlay::linkColor()
+{
+    return QColor(0x00, 0x89, 0x7B);
+}
+
+void LogicOverlay::setLinkedCall(int call)
+{
+    m_linkedCall = call;
+    update();
+}
+
 QColor LogicOverlay::dimColor()
 {
     return QColor(255, 255, 255, 180);
@@ -67,6 +78,20 @@ void LogicOverlay::paintEvent(QPaintEvent*)
         paintSimulation(painter);
     paintWarnings(painter);
     paintMatches(painter);
+    paintLink(painter);
+}
+
+void LogicOverlay::paintLink(QPainter& painter)
+{
+    const auto& nodes = m_logic.nodes();
+    if (m_linkedCall < 0 || size_t(m_linkedCall) >= nodes.size())
+        return;
+    morvane::CtlIif* node = nodes[size_t(m_linkedCall)];
+    if (!node || !node->isVisible())
+        return;
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(linkColor(), 3));
+    painter.drawRect(node->geometry().adjusted(-3, -3, 2, 2));
 }
 
 // Every match framed thinly, the one the user is on thickly.

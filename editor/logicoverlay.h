@@ -24,6 +24,11 @@ public:
     static QColor resultColor();
     static QColor dimColor();
     static QColor matchColor();
+    static QColor linkColor();
+
+    // The box whose call holds the pane's caret; -1 for none.
+    int linkedCall() const { return m_linkedCall; }
+    void setLinkedCall(int call);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -33,10 +38,12 @@ private:
     void paintSimulation(QPainter& painter);
     void paintWarnings(QPainter& painter);
     void paintMatches(QPainter& painter);
+    void paintLink(QPainter& painter);
 
     const TreeLogic& m_logic;
     const TreeFind& m_find;
     QWidget* m_tree;
+    int m_linkedCall = -1;
 };
 
 } // namespace brelok
