@@ -1,5 +1,7 @@
 #include "options.h"
 
+#include <formula/dialects.h>
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QSettings>
@@ -27,30 +29,21 @@ Dialectes (--dialect) :
   access    IIf, ", ", " _", "
   excel     IF, ",", aucun, "
   excel-fr  SI, ";", aucun, "
-  sql       IIF, ",", aucun, ')");
+  sql       IIF, ",", aucun, '
+  rapports  IIf, ", ", " _", ")");
 } // namespace
 
 std::optional<formula::TextParams> dialect(const QString& name)
 {
-    if (name == u"access")
-        return formula::TextParams{QStringLiteral("IIf"), QStringLiteral(", "),
-                                   QStringLiteral(" _"), QStringLiteral("\"")};
-    if (name == u"excel")
-        return formula::TextParams{QStringLiteral("IF"), QStringLiteral(","), QString(),
-                                   QStringLiteral("\"")};
-    if (name == u"excel-fr")
-        return formula::TextParams{QStringLiteral("SI"), QStringLiteral(";"), QString(),
-                                   QStringLiteral("\"")};
-    if (name == u"sql")
-        return formula::TextParams{QStringLiteral("IIF"), QStringLiteral(","), QString(),
-                                   QStringLiteral("'")};
-    return std::nullopt;
+    return formula::dialectNamed(name);
 }
 
 QStringList dialectNames()
 {
-    return {QStringLiteral("access"), QStringLiteral("excel"), QStringLiteral("excel-fr"),
-            QStringLiteral("sql")};
+    QStringList names;
+    for (const formula::Dialect& d : formula::dialects())
+        names << d.name;
+    return names;
 }
 
 formula::TextParams windowParams()

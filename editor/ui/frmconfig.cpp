@@ -6,6 +6,9 @@
 #include <platform/services.h>
 #include <platform/twips.h>
 
+#include <formula/dialects.h>
+
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -140,6 +143,26 @@ FrmConfig::FrmConfig(platform::Services& services, PanelWriter writePanel, QWidg
     txtSaut = fields[2];
     txtCitation = fields[3];
 
+    // The presets fill the four fields at once; a field typed by hand makes it "Personnalisé".
+    lblPrereglage = place(new QLabel(QStringLiteral("Préréglage :"), Frame1), 480, 180, 1575, 255);
+    lblPrereglage->setObjectName(QStringLiteral("lblPréréglage"));
+    lblPrereglage->setFont(lblConfig[0]->font());
+    cboPrereglage = place(new QComboBox(Frame1), 2040, 120, 2055, 375);
+    cboPrereglage->setObjectName(QStringLiteral("cboPréréglage"));
+    cboPrereglage->addItem(QStringLiteral("Personnalisé"));
+    for (const formula::Dialect& d : formula::dialects())
+        cboPrereglage->addItem(d.title);
+    cboPrereglage->setToolTip(QStringLiteral("Les quatre paramètres d'un programme courant"));
+    for (QWidget* widget :
+         {static_cast<QWidget*>(lblPrereglage), static_cast<QWidget*>(cboPrereglage)}) {
+        setHelpContext(widget, 20);
+        widget->setWhatsThis(QStringLiteral("Remplit les quatre paramètres avec ceux d'un "
+                                            "programme courant : Access, Excel, SQL…"));
+    }
+    connect(cboPrereglage, &QComboBox::activated, this, &FrmConfig::applyPreset);
+    for (QLineEdit* field : fields)
+        connect(field, &QLineEdit::textEdited, this, [this] { cboPrereglage->setCurrentIndex(0); });
+
     // The limit of the checks, below the parameters.
     lblNiveaux = place(new QLabel(QStringLiteral("Niveaux d'imbrication au plus :"), Frame1), 480,
                        2580, 2535, 255);
@@ -167,7 +190,8 @@ FrmConfig::FrmConfig(platform::Services& services, PanelWriter writePanel, QWidg
     cmdAnnuler->setAutoDefault(false);
 
     setTabOrder(cmdOk, cmdAnnuler);
-    setTabOrder(cmdAnnuler, txtFonction);
+    setTabOrder(cmdAnnuler, cboPrereglage);
+    setTabOrder(cboPrereglage, txtFonction);
     setTabOrder(txtFonction, txtCitation);
     setTabOrder(txtCitation, txtSaut);
     setTabOrder(txtSaut, txtSeparateur);
@@ -188,8 +212,32 @@ bool FrmConfig::ShowConfig()
         const QSignalBlocker quiet(spnNiveaux); // filling the fields changes nothing yet
         spnNiveaux->setValue(giNiveauxMax);
     }
+    showMatchingPreset();
     execModal();
     return mbModifie;
+}
+
+void FrmConfig::applyPreset(int index)
+{
+    if (index < 1 || size_t(index) > formula::dialects().size())
+        return;
+    const formula::TextParams& p = formula::dialects()[size_t(index - 1)].params;
+    txtFonction->setText(p.function);
+    txtSeparateur->setText(p.separator);
+    txtSaut->setText(p.continuation);
+    txtCitation->setText(p.quote);
+}
+
+// The first preset the four fields hold, or "Personnalisé".
+void FrmConfig::showMatchingPreset()
+{
+    const formula::TextParams shown{txtFonction->text(), txtSeparateur->text(), txtSaut->text(),
+                                    txtCitation->text()};
+    int index = 0;
+    for (size_t i = 0; i < formula::dialects().size() && index == 0; ++i)
+        if (formula::dialects()[i].params == shown)
+            index = int(i) + 1;
+    cboPrereglage->setCurrentIndex(index);
 }
 
 void FrmConfig::execModal()

@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <functional>
 
+class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -42,6 +43,8 @@ private:
     void cmdOk_Click();
     void refuse(QLineEdit* field, const QString& message);
     void storeParametres();
+    void applyPreset(int index);
+    void showMatchingPreset();
 
     platform::Services& m_services;
     PanelWriter m_writePanel;
@@ -53,6 +56,8 @@ private:
     QLineEdit* txtSeparateur;
     QLineEdit* txtSaut;
     QLineEdit* txtCitation;
+    QLabel* lblPrereglage;
+    QComboBox* cboPrereglage;
     QLabel* lblNiveaux;
     QSpinBox* spnNiveaux;
     QPushButton* cmdOk;

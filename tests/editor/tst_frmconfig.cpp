@@ -5,6 +5,7 @@
 #include <platform/testing/scripted_services.h>
 #include <platform/twips.h>
 
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -120,6 +121,8 @@ private Q_SLOTS:
     void refusedWriteKeepsTheDialogOpen_data();
     void refusedWriteKeepsTheDialogOpen();
     void nestingLimitIsStored();
+    void presetsFillTheFields_data();
+    void presetsFillTheFields();
 };
 
 void TestFrmConfig::init()
@@ -143,6 +146,11 @@ void TestFrmConfig::controls_data()
     const QString dialog = u"frmConfig"_s;
     QTest::newRow("Frame1") << frame << dialog << QRect(120, 120, 4575, 3495) << QString() << 0
                             << QString();
+    QTest::newRow("lblPréréglage") << u"lblPréréglage"_s << frame << QRect(480, 180, 1575, 255)
+                                   << u"Préréglage :"_s << 20 << QString();
+    QTest::newRow("cboPréréglage")
+        << u"cboPréréglage"_s << frame << QRect(2040, 120, 2055, 375) << QString() << 20
+        << u"Les quatre paramètres d'un programme courant"_s;
     QTest::newRow("lblConfig0") << u"lblConfig0"_s << frame << QRect(480, 660, 1575, 255)
                                 << u"Nom de la fonction :"_s << 20 << QString();
     QTest::newRow("txtFonction") << u"txtFonction"_s << frame << QRect(2040, 600, 2055, 375)
@@ -213,8 +221,9 @@ void TestFrmConfig::focusOrder()
             order.append(widget->objectName());
         widget = widget->nextInFocusChain();
     } while (widget->objectName() != u"cmdOk"_s);
-    QCOMPARE(order, QStringList({u"cmdOk"_s, u"cmdAnnuler"_s, u"txtFonction"_s, u"txtCitation"_s,
-                                 u"txtSaut"_s, u"txtSéparateur"_s, u"spnNiveaux"_s}));
+    QCOMPARE(order,
+             QStringList({u"cmdOk"_s, u"cmdAnnuler"_s, u"cboPréréglage"_s, u"txtFonction"_s,
+                          u"txtCitation"_s, u"txtSaut"_s, u"txtSéparateur"_s, u"spnNiveaux"_s}));
 }
 
 void TestFrmConfig::typingStopsAtTheLengthLimit_data()
@@ -447,6 +456,54 @@ void TestFrmConfig::nestingLimitIsStored()
         loadParametres(services);
         QCOMPARE(giNiveauxMax, read);
     }
+}
+
+void TestFrmConfig::presetsFillTheFields_data()
+{
+    QTest::addColumn<int>("downs"); // Down keys on the list from "Personnalisé"
+    QTest::addColumn<QStringList>("fields");
+    QTest::newRow("Access / VBA") << 1 << QStringList{u"IIf"_s, u", "_s, u" _"_s, u"\""_s};
+    QTest::newRow("Excel (EN)") << 2 << QStringList{u"IF"_s, u","_s, QString(), u"\""_s};
+    QTest::newRow("Excel (FR)") << 3 << QStringList{u"SI"_s, u";"_s, QString(), u"\""_s};
+    QTest::newRow("SQL") << 4 << QStringList{u"IIF"_s, u","_s, QString(), u"'"_s};
+    QTest::newRow("Rapports") << 5 << QStringList{u"IIf"_s, u", "_s, u" _"_s, u"\""_s};
+}
+
+// A preset chosen with the keys fills the four fields, and is stored like them; a field
+// typed by hand makes the list say "Personnalisé"; the dialog opens on the preset the
+// parameters are.
+void TestFrmConfig::presetsFillTheFields()
+{
+    QFETCH(int, downs);
+    QFETCH(QStringList, fields);
+    ScriptedServices services;
+    gsFonction = u"Wenn"_s;
+    DrivenConfig dialog(services);
+    dialog.user = [&](DrivenConfig& d) {
+        auto* presets = d.findChild<QComboBox*>(u"cboPréréglage"_s);
+        QCOMPARE(presets->currentText(), u"Personnalisé"_s);
+        presets->setFocus();
+        for (int i = 0; i < downs; ++i)
+            QTest::keyClick(presets, Qt::Key_Down);
+        QCOMPARE(
+            QStringList({d.field(u"txtFonction"_s)->text(), d.field(u"txtSéparateur"_s)->text(),
+                         d.field(u"txtSaut"_s)->text(), d.field(u"txtCitation"_s)->text()}),
+            fields);
+        QVERIFY(d.button(u"cmdOk"_s)->isEnabled());
+        QTest::mouseClick(d.button(u"cmdOk"_s), Qt::LeftButton);
+    };
+    QVERIFY(dialog.ShowConfig());
+    QCOMPARE(storedParametres(services), fields);
+
+    dialog.user = [](DrivenConfig& d) {
+        auto* presets = d.findChild<QComboBox*>(u"cboPréréglage"_s);
+        // "Rapports" holds the same as "Access / VBA": the first is shown.
+        QVERIFY(presets->currentIndex() > 0);
+        QTest::keyClicks(d.field(u"txtFonction"_s), u"x"_s);
+        QCOMPARE(presets->currentText(), u"Personnalisé"_s);
+        d.button(u"cmdAnnuler"_s)->click();
+    };
+    QVERIFY(!dialog.ShowConfig());
 }
 
 QTEST_MAIN(TestFrmConfig)

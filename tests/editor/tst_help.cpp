@@ -120,7 +120,7 @@ void TestHelp::dialogTopicsAreInTheShippedFile()
         QVERIFY2(help.contains(topic), qPrintable(widget->objectName()));
         QVERIFY(!widget->whatsThis().isEmpty());
     }
-    QCOMPARE(withTopic, 10);
+    QCOMPARE(withTopic, 12);
 }
 
 void TestHelp::parse_data()
