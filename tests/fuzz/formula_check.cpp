@@ -7,6 +7,7 @@
 #include <formula/format.h>
 #include <formula/paths.h>
 #include <formula/reader.h>
+#include <formula/tokens.h>
 #include <formula/whatif.h>
 
 #include <vector>
@@ -121,11 +122,43 @@ QString checkLogic(const formula::Call& root, const formula::TextParams& params,
         return QStringLiteral("a path with no words");
     return {};
 }
+// What each character is, for any text: one kind a character, and parentheses that pair up
+// as they nest.
+QString checkTokens(const Input& input)
+{
+    const formula::Tokens t = formula::tokensOf(input.text, input.params);
+    if (qsizetype(t.kinds.size()) != input.text.size() || t.depth.size() != t.kinds.size())
+        return QStringLiteral("a character without its kind");
+    // An opening parenthesis never closed encloses everything after it.
+    std::vector<quint16> open;
+    size_t unclosed = 0;
+    for (qsizetype i = 0; i < input.text.size(); ++i) {
+        if (t.at(i) == formula::Tokens::Kind::Unmatched && input.text[i] == u'(')
+            ++unclosed;
+        if (t.at(i) != formula::Tokens::Kind::Paren)
+            continue;
+        if (input.text[i] == u'(') {
+            if (t.depth[size_t(i)] != qMin<size_t>(open.size() + unclosed, 0xFFFF))
+                return QStringLiteral("a parenthesis at the wrong depth");
+            open.push_back(t.depth[size_t(i)]);
+        } else if (open.empty() || open.back() != t.depth[size_t(i)]) {
+            return QStringLiteral("a closing parenthesis without its partner");
+        } else {
+            open.pop_back();
+        }
+    }
+    if (!open.empty())
+        return QStringLiteral("an opening parenthesis without its partner");
+    return {};
+}
+
 } // namespace
 
 QString checkFormula(const QByteArray& data)
 {
     const Input input = Input::decode(data);
+    if (const QString tokens = checkTokens(input); !tokens.isEmpty())
+        return tokens;
     BitAnswers answers(input);
     const formula::Reading reading = formula::read(input.text, input.params, answers);
     if (reading.call && reading.refusal)
