@@ -152,6 +152,9 @@ public:
     void Reline();
     void ModifTexte(const QString& newText);
     QString ReconsTexte();
+    // A quiet tree tells nothing while it is built: the host rebuilds it from a text it
+    // was already told about, as when a change is undone.
+    void setQuiet(bool quiet) { m_quiet = quiet; }
     // Selects the box as a click on its title does, without a drag; false while an edit
     // with changes holds the tree.
     bool selectBox();
@@ -346,6 +349,7 @@ private:
     int m_eventConnections = 0;    // connections made to the event signals, less the ones undone
     bool m_countedNonRoot = false; // listened and below a parent: counted for raiseEvent
     bool m_idFixe = false;
+    bool m_quiet = false;
 
     qint32 m_left = 0;
     qint32 m_top = 0;

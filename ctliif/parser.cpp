@@ -86,6 +86,8 @@ void CtlIif::setTexte(const QString& value)
 
 void CtlIif::tell(const formula::Diagnosis& diagnosis)
 {
+    if (treeRoot()->m_quiet)
+        return;
     services().messageBox(boxOf(diagnosis));
 }
 

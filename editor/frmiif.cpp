@@ -49,12 +49,14 @@ struct ButtonSpec
     bool separatorBefore;
 };
 
-// Seven groups: New | Validate, Cancel | Cut, Copy, Paste, Copy the formula, Export | Arrange |
-// Simulation, Checks | Font, Settings | Help.
+// Seven groups: New | Validate, Cancel, Undo, Redo | Cut, Copy, Paste, Copy the formula, Export |
+// Arrange | Simulation, Checks | Font, Settings | Help.
 constexpr ButtonSpec kButtons[] = {
     {u"Nouveau", u"Nouveau", u"New", false},
     {u"Enregistrer", u"Valider", u"Coche2", true},
     {u"Annuler", u"Annuler", u"Delete", false},
+    {u"Defaire", u"Défaire (Ctrl+Z)", u"Undo", false},
+    {u"Refaire", u"Refaire (Ctrl+Y)", u"Redo", false},
     {u"Couper", u"Couper", u"Cut", true},
     {u"Copier", u"Copier", u"Copy", false},
     {u"Coller", u"Coller", u"Paste", false},
@@ -106,6 +108,7 @@ frmIif::frmIif(platform::Services& services, QWidget* parent)
     auto* help = new QShortcut(QKeySequence::HelpContents, this);
     connect(help, &QShortcut::activated, this, [this] { runCommand(QStringLiteral("Aide")); });
     buildToolbar();
+    buildHistory();
     buildLogic();
     buildMenu();
     restoreSettings();

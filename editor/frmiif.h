@@ -1,6 +1,7 @@
 #pragma once
 
 #include "treefind.h"
+#include "treehistory.h"
 #include "treelogic.h"
 #include <formula/reader.h>
 
@@ -18,6 +19,7 @@ class QMenu;
 class QScrollBar;
 class QStatusBar;
 class QToolBar;
+class QUndoStack;
 class QWheelEvent;
 
 namespace platform {
@@ -76,6 +78,9 @@ public:
     QMenu* markMenu() const { return m_markMenu; }
     PaneHighlighter* highlighter() const { return m_highlighter; }
     FindBar* findBar() const { return m_findBar; }
+    QUndoStack* history() const { return m_history; }
+    // The formula, the tree and where its boxes stand, as a step of the history keeps them.
+    TreeSnapshot snapshot() const;
     const TreeFind& find() const { return m_find; }
     // Reads the tree's logic again: after every change, and when the parameters change.
     void refreshLogic();
@@ -148,6 +153,11 @@ private:
     void commandCopier();
     void commandCopierFormule();
     void commandExporter();
+    void commandDefaire();
+    void commandRefaire();
+    void scheduleRecord();
+    void recordStep();
+    void restoreStep(const TreeSnapshot& s);
     void commandSupprimer();
     void commandCouper();
     void commandColler();
@@ -166,6 +176,7 @@ private:
 
     // what the tree decides
     void buildLogic();
+    void buildHistory();
     void watchNode(morvane::CtlIif* node);
     bool handleLogicEvent(QObject* watched, QEvent* event);
     bool showPathToolTip(morvane::CtlIif* node, QWidget* label, QEvent* event);
@@ -218,6 +229,12 @@ private:
     QString m_exportFolder; // where the last export went
     FindBar* m_findBar = nullptr;
     TreeFind m_find;
+
+    QUndoStack* m_history = nullptr;
+    TreeSnapshot m_shown; // the state the last step left
+    bool m_recordPending = false;
+    bool m_restoring = false;
+    bool m_quietBuild = false; // a tree built again from the history tells nothing
 
     // Where each box's call and parts stand in the pane's text: the pane's text read again,
     // its calls in the boxes' order. Empty when it does not read as the tree.

@@ -59,6 +59,11 @@ void frmIif::buildMenu()
     add(QStringLiteral("mnuContextuelSupprimer"), QStringLiteral("Supprimer"),
         [this] { commandSupprimer(); });
     m_menu->addSeparator();
+    add(QStringLiteral("mnuContextuelDefaire"), QStringLiteral("Défaire"),
+        [this] { runCommand(QStringLiteral("Defaire")); });
+    add(QStringLiteral("mnuContextuelRefaire"), QStringLiteral("Refaire"),
+        [this] { runCommand(QStringLiteral("Refaire")); });
+    m_menu->addSeparator();
     add(QStringLiteral("mnuContextuelExporter"), QStringLiteral("Exporter…"),
         [this] { runCommand(QStringLiteral("Exporter")); });
 }
@@ -126,6 +131,10 @@ void frmIif::dispatchCommand(const QString& key)
         commandNouveau();
     else if (key == u"Enregistrer")
         commandEnregistrer();
+    else if (key == u"Defaire")
+        commandDefaire();
+    else if (key == u"Refaire")
+        commandRefaire();
     else if (key == u"Exporter")
         commandExporter();
     else if (key == u"Simulation")

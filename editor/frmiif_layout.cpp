@@ -92,6 +92,7 @@ void frmIif::relayout()
         }
     }
     m_laidOut = true;
+    scheduleRecord(); // a box dragged or the tree arranged is a step of its own
 }
 
 // The checks panel, while shown in the window, takes a strip above the status bar.

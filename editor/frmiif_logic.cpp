@@ -140,6 +140,7 @@ void frmIif::refreshLogic()
                                                                 : QString());
     m_overlay->update();
     readLinks();
+    scheduleRecord();
 }
 
 // The node, its title and its parts tell the window when the mouse is over them.

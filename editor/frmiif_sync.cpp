@@ -29,6 +29,9 @@ QString withCrLf(QString text)
 
 void frmIif::CreeArborescence(const QString& texte)
 {
+    // The history's step begins with the text the tree is built from.
+    if (!m_master && !m_restoring)
+        m_shown = TreeSnapshot{false, texte, {}};
     // A tree left behind a pane emptied during an edit gives way to the new one.
     if (m_master)
         dropTree();
@@ -52,11 +55,14 @@ void frmIif::CreeArborescence(const QString& texte)
     master->Move(twipsGeometry(m_rtfMain).width() / 3, 1000);
     master->setVisible(true);
     master->LetParams(gsFonction, gsSepArg, gsSautLigne, gsCitation);
+    master->setQuiet(m_quietBuild);
     // The tree grows node by node while it is parsed; the window is laid out once
     // it stands rather than after every node.
     m_building = true;
     master->setTexte(withCrLf(texte));
     m_building = false;
+    if (m_master)
+        m_master->setQuiet(false);
     relayout();
 
     if (m_master) {

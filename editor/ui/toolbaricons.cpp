@@ -22,7 +22,9 @@ QStringList toolbarIconKeys()
             QStringLiteral("Copy Formula"),
             QStringLiteral("Simulation"),
             QStringLiteral("Checks"),
-            QStringLiteral("Export")};
+            QStringLiteral("Export"),
+            QStringLiteral("Undo"),
+            QStringLiteral("Redo")};
 }
 
 QIcon toolbarIcon(const QString& key)

@@ -145,6 +145,25 @@ copy_pane_text
 expect_clipboard "after the simulation" "$formula"
 xdotool key F5
 
+# A cut undone with Ctrl+Z gives the call back, in its place; Ctrl+Y cuts it again.
+click "$child_title" 3
+xdotool key Down Down Down Return
+sleep 0.8
+copy_pane_text
+[[ $(clipboard) != "$formula" ]] || fail "the cut changed nothing"
+cut=$(clipboard)
+xdotool key ctrl+z
+sleep 0.8
+copy_pane_text
+expect_clipboard "after Ctrl+Z" "$formula"
+xdotool key ctrl+y
+sleep 0.8
+copy_pane_text
+expect_clipboard "after Ctrl+Y" "$cut"
+xdotool key ctrl+z
+sleep 0.8
+echo "ok: Ctrl+Z and Ctrl+Y undo and redo a cut"
+
 # "Exporter…" from the pane's menu (its last item), a name typed in the file dialog: the
 # whole tree as a PNG picture.
 rm -f "$out/brelok-e2e-export.png"
@@ -176,4 +195,4 @@ for line in 'WindowState=0' 'EditHeight=975' 'Name=MS Sans Serif' 'Bold=False' '
 done
 echo "ok: settings written on close"
 cp "$settings" "$out/Brelok.ini"
-echo "4 passed, 0 failed"
+echo "5 passed, 0 failed"

@@ -312,22 +312,24 @@ void TestCommands::toolbarButtons_data()
     QTest::newRow("Nouveau") << 1 << u"Nouveau"_s << u"Nouveau"_s << u"New"_s;
     QTest::newRow("Enregistrer") << 2 << u"Enregistrer"_s << u"Valider"_s << u"Coche2"_s;
     QTest::newRow("Annuler") << 3 << u"Annuler"_s << u"Annuler"_s << u"Delete"_s;
-    QTest::newRow("Couper") << 4 << u"Couper"_s << u"Couper"_s << u"Cut"_s;
-    QTest::newRow("Copier") << 5 << u"Copier"_s << u"Copier"_s << u"Copy"_s;
-    QTest::newRow("Coller") << 6 << u"Coller"_s << u"Coller"_s << u"Paste"_s;
+    QTest::newRow("Defaire") << 4 << u"Defaire"_s << u"Défaire (Ctrl+Z)"_s << u"Undo"_s;
+    QTest::newRow("Refaire") << 5 << u"Refaire"_s << u"Refaire (Ctrl+Y)"_s << u"Redo"_s;
+    QTest::newRow("Couper") << 6 << u"Couper"_s << u"Couper"_s << u"Cut"_s;
+    QTest::newRow("Copier") << 7 << u"Copier"_s << u"Copier"_s << u"Copy"_s;
+    QTest::newRow("Coller") << 8 << u"Coller"_s << u"Coller"_s << u"Paste"_s;
     QTest::newRow("CopierFormule")
-        << 7 << u"CopierFormule"_s << u"Copier la formule"_s << u"Copy Formula"_s;
-    QTest::newRow("Exporter") << 8 << u"Exporter"_s << u"Exporter"_s << u"Export"_s;
-    QTest::newRow("Arrange") << 9 << u"Arrange"_s << u"Réorganiser"_s << u"Reorg"_s;
-    QTest::newRow("Simulation") << 10 << u"Simulation"_s << u"Simulation (F5)"_s << u"Simulation"_s;
+        << 9 << u"CopierFormule"_s << u"Copier la formule"_s << u"Copy Formula"_s;
+    QTest::newRow("Exporter") << 10 << u"Exporter"_s << u"Exporter"_s << u"Export"_s;
+    QTest::newRow("Arrange") << 11 << u"Arrange"_s << u"Réorganiser"_s << u"Reorg"_s;
+    QTest::newRow("Simulation") << 12 << u"Simulation"_s << u"Simulation (F5)"_s << u"Simulation"_s;
     QTest::newRow("Verifications")
-        << 11 << u"Verifications"_s << u"Vérifications (F7)"_s << u"Checks"_s;
-    QTest::newRow("Police") << 12 << u"Police"_s << u"Police"_s << u"SMALLCAP"_s;
+        << 13 << u"Verifications"_s << u"Vérifications (F7)"_s << u"Checks"_s;
+    QTest::newRow("Police") << 14 << u"Police"_s << u"Police"_s << u"SMALLCAP"_s;
     QTest::newRow("Configuration")
-        << 13 << u"Configuration"_s << u"Configuration"_s << u"Properties"_s;
+        << 15 << u"Configuration"_s << u"Configuration"_s << u"Properties"_s;
     QTest::newRow("Aide Qu'est ce que c'est")
-        << 14 << kWhatsThisKey << kWhatsThisKey << u"Help What's This"_s;
-    QTest::newRow("Aide") << 15 << u"Aide"_s << u"Aide"_s << u"HLP"_s;
+        << 16 << kWhatsThisKey << kWhatsThisKey << u"Help What's This"_s;
+    QTest::newRow("Aide") << 17 << u"Aide"_s << u"Aide"_s << u"HLP"_s;
 }
 
 void TestCommands::toolbarButtons()
@@ -341,7 +343,7 @@ void TestCommands::toolbarButtons()
     for (QAction* action : m_window->toolbar()->actions())
         if (!action->isSeparator())
             buttons << action;
-    QCOMPARE(buttons.size(), 15);
+    QCOMPARE(buttons.size(), 17);
     QAction* action = buttons.at(order - 1);
     QCOMPARE(action, button(key));
     QCOMPARE(action->objectName(), key);
@@ -368,7 +370,7 @@ void TestCommands::toolbarGroups()
     }
     const QList<QStringList> expected{
         {u"Nouveau"_s},
-        {u"Enregistrer"_s, u"Annuler"_s},
+        {u"Enregistrer"_s, u"Annuler"_s, u"Defaire"_s, u"Refaire"_s},
         {u"Couper"_s, u"Copier"_s, u"Coller"_s, u"CopierFormule"_s, u"Exporter"_s},
         {u"Arrange"_s},
         {u"Simulation"_s, u"Verifications"_s},
@@ -997,11 +999,13 @@ void TestCommands::paneMenuItems()
     QStringList items;
     for (QAction* action : menu->actions())
         items << (action->isSeparator() ? u"-"_s : action->objectName() + u'=' + action->text());
-    QCOMPARE(items,
-             (QStringList{u"mnuContextuelValider=Valider"_s, u"mnuContextuelAnnuler=Annuler"_s,
-                          u"-"_s, u"mnuContextuelCouper=Couper"_s, u"mnuContextuelCopier=Copier"_s,
-                          u"mnuContextuelColler=Coller"_s, u"mnuContextuelSupprimer=Supprimer"_s,
-                          u"-"_s, u"mnuContextuelExporter=Exporter…"_s}));
+    QCOMPARE(
+        items,
+        (QStringList{u"mnuContextuelValider=Valider"_s, u"mnuContextuelAnnuler=Annuler"_s, u"-"_s,
+                     u"mnuContextuelCouper=Couper"_s, u"mnuContextuelCopier=Copier"_s,
+                     u"mnuContextuelColler=Coller"_s, u"mnuContextuelSupprimer=Supprimer"_s, u"-"_s,
+                     u"mnuContextuelDefaire=Défaire"_s, u"mnuContextuelRefaire=Refaire"_s, u"-"_s,
+                     u"mnuContextuelExporter=Exporter…"_s}));
     QVERIFY(!menu->isVisible());
 }
 
