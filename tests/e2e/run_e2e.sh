@@ -86,6 +86,9 @@ copy_master_text
 expect_clipboard "copied control text" "$formula"
 echo "ok: the tree gives back the formula"
 
+# The mouse over the top box's value if false: the pane highlights that value's text.
+xdotool mousemove --window "$wid" $((master_x + 150)) $((master_y + 90))
+sleep 0.3 # before the tooltip
 import -window "$wid" "$out/brelok-e2e.png"
 echo "screenshot: $out/brelok-e2e.png"
 
