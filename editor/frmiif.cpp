@@ -21,6 +21,7 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QPainter>
 #include <QScreen>
 #include <QScrollBar>
 #include <QShortcut>
@@ -85,6 +86,20 @@ bool toBoolean(const QString& text, bool fallback)
     return ok ? n != 0 : fallback;
 }
 
+// Three dots, as splitters show them.
+QPixmap splitterGrip(const QColor& color)
+{
+    QPixmap grip(27, 5);
+    grip.fill(Qt::transparent);
+    QPainter painter(&grip);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(color);
+    for (int i = 0; i < 3; ++i)
+        painter.drawEllipse(QRectF(1 + i * 10, 0.5, 4, 4));
+    return grip;
+}
+
 QString booleanText(bool value)
 {
     return value ? QStringLiteral("True") : QStringLiteral("False");
@@ -134,6 +149,9 @@ void frmIif::buildControls()
     m_lblRedim = new QLabel(this);
     m_lblRedim->setObjectName(QStringLiteral("lblRedim"));
     m_lblRedim->setCursor(Qt::SizeVerCursor);
+    // A grip in the middle of the window shows where to take the boundary.
+    m_lblRedim->setAlignment(Qt::AlignCenter);
+    m_lblRedim->setPixmap(splitterGrip(palette().color(QPalette::Mid)));
     setTwipsGeometry(m_lblRedim, QRect(0, 1560, 20000, 135));
     m_lblRedim->installEventFilter(this);
 

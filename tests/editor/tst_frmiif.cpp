@@ -842,6 +842,11 @@ void TestFrmIif::layout()
     QCOMPARE(twipsOf(m_form->lblRedim()).left(), -w);
     QCOMPARE(twipsOf(m_form->lblRedim()).width(), 3 * w);
     QCOMPARE(twipsOf(m_form->picIntern()).size(), surface);
+    // The splitter shows its grip in the middle of the window, under the resize cursor.
+    QCOMPARE(m_form->lblRedim()->cursor().shape(), Qt::SizeVerCursor);
+    const QImage seen = m_form->grab().toImage();
+    const int row = m_form->lblRedim()->geometry().center().y();
+    QVERIFY(seen.pixel(m_form->width() / 2, row) != seen.pixel(5, row));
 
     QScrollBar* h = m_form->scrHIif();
     QScrollBar* v = m_form->scrVIif();
