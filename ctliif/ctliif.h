@@ -268,6 +268,7 @@ private:
     void releaseOnTitle(Qt::MouseButton button);
     void releaseOnBody(Qt::MouseButton button);
     bool refusedWhileDirty();
+    CtlIif* neighbour(int key) const;
     void popup(QMenu* menu);
     void guarded(const std::function<void()>& action);
     void reportFailure(const std::exception& failure);

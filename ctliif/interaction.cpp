@@ -120,7 +120,40 @@ void CtlIif::keyPressEvent(QKeyEvent* event)
             });
         return;
     }
+    // Shift+F10 and the menu key open the title's menu, under the title.
+    if (event->key() == Qt::Key_Menu ||
+        (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier)) {
+        event->accept();
+        m_popupAt = m_titleLabels[1]->mapToGlobal(m_titleLabels[1]->rect().center());
+        guarded([&] { releaseOnTitle(Qt::RightButton); });
+        return;
+    }
+    if (CtlIif* next = neighbour(event->key())) {
+        event->accept();
+        guarded([&] { next->selectBox(); });
+        return;
+    }
     QWidget::keyPressEvent(event);
+}
+
+// The box an arrow leads to: up to the parent, down to the value if true's box (else the
+// value if false's), left and right between the two boxes of one parent.
+CtlIif* CtlIif::neighbour(int key) const
+{
+    switch (key) {
+    case Qt::Key_Up:
+        return m_relayTo;
+    case Qt::Key_Down:
+        return m_extVrai ? m_extVrai.data() : m_extFaux.data();
+    case Qt::Key_Left:
+        return m_relayTo && m_parentPart == ESelectedPartFaux ? m_relayTo->m_extVrai.data()
+                                                              : nullptr;
+    case Qt::Key_Right:
+        return m_relayTo && m_parentPart == ESelectedPartVrai ? m_relayTo->m_extFaux.data()
+                                                              : nullptr;
+    default:
+        return nullptr;
+    }
 }
 
 // Selects a part and starts its editing; a part that shows a nested call cannot

@@ -18,6 +18,7 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QFocusEvent>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -157,8 +158,8 @@ bool frmIif::handleLogicEvent(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
     if (type != QEvent::Enter && type != QEvent::Leave && type != QEvent::ToolTip &&
-        type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease &&
-        type != QEvent::MouseButtonDblClick)
+        type != QEvent::FocusIn && type != QEvent::MouseButtonPress &&
+        type != QEvent::MouseButtonRelease && type != QEvent::MouseButtonDblClick)
         return false;
     int label = -1;
     morvane::CtlIif* node = nodeOf(watched, label);
@@ -166,6 +167,15 @@ bool frmIif::handleLogicEvent(QObject* watched, QEvent* event)
         return false;
     const int call = m_logic.indexOf(node);
 
+    // A box reached with the keys comes into view; one clicked is in view already, and the
+    // focus coming back from a menu or another window moves nothing.
+    if (type == QEvent::FocusIn) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (label < 0 && (reason == Qt::OtherFocusReason || reason == Qt::TabFocusReason ||
+                          reason == Qt::BacktabFocusReason))
+            ensureNodeVisible(node);
+        return false;
+    }
     if (label < 0) {
         // The first panel shows the path while the mouse is over the box.
         // The panel widens for the path, up to half the window; a longer path is cut, and

@@ -55,6 +55,7 @@ private Q_SLOTS:
     void copyTextsToClipboard_data();
     void copyTextsToClipboard();
     void ignoresInputOutsideTree();
+    void arrowsGoFromBoxToBox();
 
 private:
     CtlIif* node(const QString& name) const
@@ -508,6 +509,45 @@ void TestInteraction::ignoresInputOutsideTree()
     QVERIFY(!loose->menu(QStringLiteral("mnuContextuelTitre"))->isVisible());
     QCOMPARE(m_services->beeps(), 0);
     QCOMPARE(m_window->rtfMain()->toPlainText(), kFormula);
+}
+
+// Arrows go up to the parent, down to the first child, across between the two children;
+// each box reached is selected and has the focus; Shift+F10 opens its title's menu.
+void TestInteraction::arrowsGoFromBoxToBox()
+{
+    m_window->CreeArborescence(QStringLiteral("Iif(a, Iif(b, 1, Iif(d, 5, 6)), Iif(c, 3, 4))"));
+    CtlIif* top = m_window->miifMaster();
+    leftClick(top->titleLabel(1));
+    QVERIFY(top->hasFocus());
+    const auto at = [this](Qt::Key key, const QString& name) {
+        QTest::keyClick(QApplication::focusWidget(), key);
+        CtlIif* n = node(name);
+        return n && n->hasFocus() && n->BackgroundPicture() == CtlIif::kPictureSelected;
+    };
+    QVERIFY(at(Qt::Key_Down, QStringLiteral("iifMasterV")));
+    QVERIFY(at(Qt::Key_Right, QStringLiteral("iifMasterF")));
+    QVERIFY(at(Qt::Key_Right, QStringLiteral("iifMasterF"))); // no box further right
+    QVERIFY(at(Qt::Key_Left, QStringLiteral("iifMasterV")));
+    QVERIFY(at(Qt::Key_Down, QStringLiteral("iifMasterVF"))); // no value if true box: the other
+    QVERIFY(at(Qt::Key_Up, QStringLiteral("iifMasterV")));
+    QVERIFY(at(Qt::Key_Up, QStringLiteral("iifMaster")));
+    QVERIFY(at(Qt::Key_Up, QStringLiteral("iifMaster")));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F10, Qt::ShiftModifier);
+    QVERIFY(top->menu(QStringLiteral("mnuContextuelTitre"))->isVisible());
+    top->menu(QStringLiteral("mnuContextuelTitre"))->close();
+
+    // Down a chain deeper than the window: each box reached comes into view.
+    QString chain = QStringLiteral("\"fin\"");
+    for (int i = 0; i < 12; ++i)
+        chain = QStringLiteral("Iif(c%1, \"a\", %2)").arg(i).arg(chain);
+    m_window->CreeArborescence(chain);
+    leftClick(m_window->miifMaster()->titleLabel(1));
+    for (int i = 0; i < 11; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    auto* deepest = qobject_cast<CtlIif*>(QApplication::focusWidget());
+    QVERIFY(deepest && deepest->Niveau() == 12);
+    QWidget* view = m_window->picContain();
+    QVERIFY(view->rect().contains(QRect(deepest->mapTo(view, QPoint(0, 0)), deepest->size())));
 }
 
 BRELOK_TEST_MAIN(TestInteraction)
