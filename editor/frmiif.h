@@ -34,6 +34,9 @@ class LogicOverlay;
 class PaneHighlighter;
 class TextPane;
 
+// The pane holds plain lines; the tree reads line breaks as carriage return and line feed.
+QString withCrLf(QString text);
+
 // State of the text pane.
 enum EEtat : qint32 {
     EtatVide = 0,    // the pane is empty

@@ -5,6 +5,7 @@
 #include "textpane.h"
 
 #include <ctliif/ctliif.h>
+#include <ctliif/walk.h>
 #include <platform/picture_box.h>
 #include <platform/services.h>
 
@@ -38,16 +39,9 @@ TreeSnapshot frmIif::snapshot() const
         return s;
     }
     s.text = m_master->Texte();
-    std::vector<morvane::CtlIif*> pending{m_master};
-    while (!pending.empty()) {
-        morvane::CtlIif* node = pending.back();
-        pending.pop_back();
+    morvane::visitSubtree(m_master, [&s](morvane::CtlIif* node) {
         s.positions.emplace_back(node->Left(), node->Top());
-        if (node->extFaux())
-            pending.push_back(node->extFaux());
-        if (node->extVrai())
-            pending.push_back(node->extVrai());
-    }
+    });
     return s;
 }
 
@@ -99,17 +93,11 @@ void frmIif::restoreStep(const TreeSnapshot& s)
     }
     if (m_master) {
         size_t i = 0;
-        std::vector<morvane::CtlIif*> pending{m_master};
-        while (!pending.empty() && i < s.positions.size()) {
-            morvane::CtlIif* node = pending.back();
-            pending.pop_back();
-            node->Move(s.positions[i].x(), s.positions[i].y());
+        morvane::visitSubtree(m_master, [&s, &i](morvane::CtlIif* node) {
+            if (i < s.positions.size())
+                node->Move(s.positions[i].x(), s.positions[i].y());
             ++i;
-            if (node->extFaux())
-                pending.push_back(node->extFaux());
-            if (node->extVrai())
-                pending.push_back(node->extVrai());
-        }
+        });
         m_picIntern->clearDrawing();
         relayout();
         m_master->Reline();

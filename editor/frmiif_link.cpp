@@ -11,12 +11,6 @@
 namespace brelok {
 
 namespace {
-// The reading works on the text with the window's line ends; the pane holds line feeds.
-QString withCrLf(const QString& text)
-{
-    return QString(text).replace(u'\n', QStringLiteral("\r\n"));
-}
-
 // A position in the text with carriage returns, in the pane's text without them.
 int paneOffset(const QString& withCr, qsizetype at)
 {

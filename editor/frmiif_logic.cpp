@@ -121,11 +121,7 @@ void frmIif::refreshLogic()
     if (m_building)
         return;
     // The tree's own parameters: new ones apply from the next tree on.
-    const formula::TextParams params =
-        m_master ? formula::TextParams{m_master->NomFonction(), m_master->SepArg(),
-                                       m_master->SautLigne(), m_master->Citation()}
-                       .withDefaults()
-                 : formula::TextParams{};
+    const formula::TextParams params = paneParams();
     m_logic.refresh(m_master, params, {giNiveauxMax});
     m_highlighter->refresh(); // the tree's parameters, or the next tree's
     if (m_findBar->isVisible()) {

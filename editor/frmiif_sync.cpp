@@ -18,14 +18,11 @@
 
 namespace brelok {
 
-namespace {
-// The pane holds plain lines; the tree reads line breaks as carriage return and line feed.
 QString withCrLf(QString text)
 {
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     return text.replace(u'\n', QStringLiteral("\r\n"));
 }
-} // namespace
 
 void frmIif::CreeArborescence(const QString& texte)
 {

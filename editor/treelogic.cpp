@@ -1,6 +1,7 @@
 #include "treelogic.h"
 
 #include <ctliif/ctliif.h>
+#include <ctliif/walk.h>
 
 namespace brelok {
 
@@ -17,17 +18,10 @@ void TreeLogic::refresh(morvane::CtlIif* master, const formula::TextParams& para
     // false's, as listCalls() lists the calls.
     m_nodes.clear();
     m_index.clear();
-    std::vector<morvane::CtlIif*> pending{master};
-    while (!pending.empty()) {
-        morvane::CtlIif* node = pending.back();
-        pending.pop_back();
+    morvane::visitSubtree(master, [this](morvane::CtlIif* node) {
         m_index.insert(node, int(m_nodes.size()));
         m_nodes.emplace_back(node);
-        if (node->extFaux())
-            pending.push_back(node->extFaux());
-        if (node->extVrai())
-            pending.push_back(node->extVrai());
-    }
+    });
     m_findings = formula::check(m_calls, params, options);
     simulate();
 }
