@@ -24,14 +24,33 @@
 namespace morvane {
 
 namespace {
-QFont nodeFont(bool bold)
+// The node's font at a zoom. Only a handful of zooms are ever used, each built once:
+// a tree may hold thousands of nodes.
+const QFont& nodeFont(int zoomPercent)
 {
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setStyleHint(QFont::SansSerif);
-    font.setPointSizeF(8.25);
-    font.setBold(bold);
+    static QHash<int, QFont> fonts;
+    auto found = fonts.constFind(zoomPercent);
+    if (found == fonts.constEnd()) {
+        QFont font(QStringLiteral("MS Sans Serif"));
+        font.setStyleHint(QFont::SansSerif);
+        font.setPointSizeF(8.25 * zoomPercent / platform::kZoomNormal);
+        found = fonts.insert(zoomPercent, font);
+    }
+    return *found;
+}
+
+// The titles set only their weight, so they follow the node's face and size.
+QFont boldOnly()
+{
+    QFont font;
+    font.setBold(true);
     return font;
 }
+
+// Where the labels sit in the node, in twips: the two title labels, then the three parts.
+constexpr std::array<QRect, 5> kLabelPlaces = {
+    QRect(120, 0, 2775, 315), QRect(120, 120, 2655, 195), QRect(100, 410, 2800, 495),
+    QRect(100, 980, 1365, 825), QRect(1535, 980, 1365, 825)};
 
 // The help file sits beside the library file.
 QString libraryHelpFile()
@@ -45,9 +64,9 @@ QString libraryHelpFile()
 
 // A label of fixed size does not ask its node to lay out again each time its
 // text changes, which would post one request per label while a tree is built.
-void place(QWidget* widget, int left, int top, int width, int height)
+void place(QWidget* widget, const QRect& twips, int zoomPercent)
 {
-    const QRect pixels = platform::toPixels(QRect(left, top, width, height));
+    const QRect pixels = platform::toPixels(twips, zoomPercent);
     widget->setFixedSize(pixels.size());
     widget->move(pixels.topLeft());
 }
@@ -55,15 +74,15 @@ void place(QWidget* widget, int left, int top, int width, int height)
 
 CtlIif::CtlIif(QWidget* parent) : QWidget(parent)
 {
-    setFixedSize(platform::toPixels(QSize(kWidth, kHeight)));
+    const int zoom = zoomPercent();
+    setFixedSize(platform::toPixels(QSize(kWidth, kHeight), zoom));
     setFocusPolicy(Qt::ClickFocus);
     setProperty("helpFile", libraryHelpFile());
     // Font and colours are set once here and inherited by the labels: a tree may
     // hold thousands of nodes. The node paints its own picture, so the window
     // colour of its palette only shows as the part labels' background.
-    static const QFont partFont = nodeFont(false);
-    static const QFont titleFont = nodeFont(true);
-    setFont(partFont);
+    static const QFont titleFont = boldOnly();
+    setFont(nodeFont(zoom));
     QPalette colours = palette();
     colours.setColor(QPalette::Window, colours.color(QPalette::Base));
     setPalette(colours);
@@ -79,8 +98,6 @@ CtlIif::CtlIif(QWidget* parent) : QWidget(parent)
         label->installEventFilter(this);
         m_titleLabels[size_t(i)] = label;
     }
-    place(m_titleLabels[0], 120, 0, 2775, 315);
-    place(m_titleLabels[1], 120, 120, 2655, 195);
 
     const QString designTexts[] = {QStringLiteral("Condition"), QStringLiteral("Valeur si vrai"),
                                    QStringLiteral("Valeur si faux")};
@@ -92,9 +109,7 @@ CtlIif::CtlIif(QWidget* parent) : QWidget(parent)
         label->installEventFilter(this);
         m_partLabels[size_t(i)] = label;
     }
-    place(m_partLabels[0], 100, 410, 2800, 495);
-    place(m_partLabels[1], 100, 980, 1365, 825);
-    place(m_partLabels[2], 1535, 980, 1365, 825);
+    placeLabels(zoom);
     m_partLabels[1]->setProperty("helpContextId", 5);
     m_partLabels[2]->setProperty("helpContextId", 5);
     m_titleLabels[1]->raise();
@@ -288,18 +303,40 @@ void CtlIif::Move(qint32 left, qint32 top)
 {
     m_left = left;
     m_top = top;
-    QWidget::move(platform::toPixels(QPoint(left, top)));
+    QWidget::move(platform::toPixels(QPoint(left, top), zoomPercent()));
 }
 
 void CtlIif::Resize(qint32, qint32)
 {
-    setFixedSize(platform::toPixels(QSize(kWidth, kHeight)));
+    setFixedSize(platform::toPixels(QSize(kWidth, kHeight), zoomPercent()));
+}
+
+int CtlIif::zoomPercent() const
+{
+    return platform::zoomOf(parentWidget());
+}
+
+void CtlIif::placeLabels(int zoom)
+{
+    for (int i = 0; i < 2; ++i)
+        place(m_titleLabels[size_t(i)], kLabelPlaces[size_t(i)], zoom);
+    for (int i = 0; i < 3; ++i)
+        place(m_partLabels[size_t(i)], kLabelPlaces[size_t(i + 2)], zoom);
+}
+
+void CtlIif::applyZoom()
+{
+    const int zoom = zoomPercent();
+    setFont(nodeFont(zoom));
+    setFixedSize(platform::toPixels(QSize(kWidth, kHeight), zoom));
+    QWidget::move(platform::toPixels(QPoint(m_left, m_top), zoom));
+    placeLabels(zoom);
 }
 
 void CtlIif::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    const QSize fixed = platform::toPixels(QSize(kWidth, kHeight));
+    const QSize fixed = platform::toPixels(QSize(kWidth, kHeight), zoomPercent());
     if (event->size() != fixed)
         setFixedSize(fixed);
 }

@@ -190,6 +190,9 @@ public:
     void Move(qint32 left, qint32 top);
     // Any size asked for, the node keeps 3000 x 1900 twips.
     void Resize(qint32 width, qint32 height);
+    // The zoom of the surface the node lies on; applyZoom() scales the node to it after a change.
+    int zoomPercent() const;
+    void applyZoom();
 
     // --- State the host and the tests may look at ----------------------------------
     int BackgroundPicture() const { return m_picture; }
@@ -225,6 +228,8 @@ protected:
 
 private:
     friend class CtlIifTestAccess;
+
+    void placeLabels(int zoomPercent);
 
     // Raises an event on this node; every ancestor that still holds this subtree re-raises it.
     void raiseEvent(const QString& name, const QVariantList& args = {});

@@ -98,12 +98,37 @@ void ElidedLabel::paintEvent(QPaintEvent*)
     QPainter painter(this);
     const QRect area = contentsRect();
     const int lineHeight = fontMetrics().lineSpacing();
+    if (fontMetrics().height() < kLeastReadableHeight) {
+        paintGreeked(painter, area, lineHeight);
+        return;
+    }
     int top = area.top();
     for (const QString& line : fit().lines) {
         style()->drawItemText(&painter, QRect(area.left(), top, area.width(), lineHeight),
                               int(alignment()) | Qt::TextSingleLine, palette(), isEnabled(), line,
                               foregroundRole());
         top += lineHeight;
+    }
+}
+
+// Text too small to read, as a tree zoomed far out shows it: a bar where each line would be,
+// as long as the text would run. Nothing is laid out, so a large tree repaints at once.
+void ElidedLabel::paintGreeked(QPainter& painter, const QRect& area, int lineHeight)
+{
+    const qsizetype length = text().size();
+    if (length == 0 || area.width() <= 0)
+        return;
+    const int maxLines = m_wrap ? qMax(1, area.height() / qMax(1, lineHeight)) : 1;
+    const qint64 run = qint64(length) * qMax(1, fontMetrics().averageCharWidth());
+    const int lines = int(qMin<qint64>(maxLines, (run + area.width() - 1) / area.width()));
+    QColor ink =
+        palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, foregroundRole());
+    ink.setAlpha(110);
+    const int thickness = qMax(1, lineHeight / 2);
+    for (int i = 0; i < lines; ++i) {
+        const int width = i + 1 < lines ? area.width() : int(run - qint64(i) * area.width());
+        painter.fillRect(area.left(), area.top() + i * lineHeight + (lineHeight - thickness) / 2,
+                         qMin(width, area.width()), thickness, ink);
     }
 }
 

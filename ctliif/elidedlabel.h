@@ -22,6 +22,8 @@ public:
 
     // A tooltip longer than this ends with "…": a tooltip is read at a glance.
     static constexpr qsizetype kToolTipLength = 2000;
+    // Below this height in pixels a font is not read but seen as grey bars.
+    static constexpr int kLeastReadableHeight = 6;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -34,6 +36,7 @@ private:
         bool elided = false;
     };
     Fitted fit() const;
+    void paintGreeked(QPainter& painter, const QRect& area, int lineHeight);
 
     bool m_wrap;
 };

@@ -17,13 +17,6 @@
 
 namespace morvane {
 
-namespace {
-QPoint twipsOf(const QMouseEvent* event)
-{
-    return platform::toTwips(event->position().toPoint());
-}
-} // namespace
-
 // Runs a handler's work; a failure is shown to the user instead of leaving the handler.
 void CtlIif::guarded(const std::function<void()>& action)
 {
@@ -69,7 +62,9 @@ bool CtlIif::eventFilter(QObject* watched, QEvent* event)
             continue;
         if (type == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton) {
             setFocus(Qt::MouseFocusReason);
-            guarded([&] { pressOnTitle(k, twipsOf(mouse)); });
+            guarded([&] {
+                pressOnTitle(k, platform::toTwips(mouse->position().toPoint(), zoomPercent()));
+            });
         } else if (type == QEvent::MouseButtonRelease) {
             m_popupAt = mouse->globalPosition().toPoint();
             guarded([&] { releaseOnTitle(mouse->button()); });
@@ -197,7 +192,7 @@ void CtlIif::pressOnTitle(int label, QPoint twips)
     if (m_masterId.isEmpty() || refusedWhileDirty())
         return;
     MasterCtl()->DeselectAll();
-    const QPoint labelAt = platform::toTwips(m_titleLabels[size_t(label)]->pos());
+    const QPoint labelAt = platform::toTwips(m_titleLabels[size_t(label)]->pos(), zoomPercent());
     m_curX = qint16(std::nearbyint(double(labelAt.x() + twips.x())));
     m_curY = qint16(std::nearbyint(double(labelAt.y() + twips.y())));
     raiseEvent(QStringLiteral("BeginDrag"), {m_id});

@@ -51,7 +51,7 @@ struct ButtonSpec
 };
 
 // Seven groups: New | Validate, Cancel, Undo, Redo | Cut, Copy, Paste, Copy the formula, Export |
-// Arrange | Simulation, Checks | Font, Settings | Help.
+// Arrange, Fit | Simulation, Checks | Font, Settings | Help.
 constexpr ButtonSpec kButtons[] = {
     {u"Nouveau", u"Nouveau", u"New", false},
     {u"Enregistrer", u"Valider", u"Coche2", true},
@@ -64,6 +64,7 @@ constexpr ButtonSpec kButtons[] = {
     {u"CopierFormule", u"Copier la formule", u"Copy Formula", false},
     {u"Exporter", u"Exporter", u"Export", false},
     {u"Arrange", u"Réorganiser", u"Reorg", true},
+    {u"Ajuster", u"Ajuster l'arbre à la fenêtre (Ctrl+*)", u"Fit", false},
     {u"Simulation", u"Simulation", u"Simulation", true},
     {u"Verifications", u"Vérifications", u"Checks", false},
     {u"Police", u"Police", u"SMALLCAP", true},
@@ -125,6 +126,7 @@ frmIif::frmIif(platform::Services& services, QWidget* parent)
     buildToolbar();
     buildHistory();
     buildLogic();
+    buildZoom();
     buildMenu();
     restoreSettings();
     // Nothing is selected yet: nothing to cut or copy.
@@ -302,6 +304,9 @@ void frmIif::restoreSettings()
     for (int i = 0; i < 4; ++i)
         setPanelText(i + 1, panels.value(i));
     setPanelText(5, kStartupHint);
+
+    m_picIntern->setZoomPercent(int(number(kViewZoom, platform::kZoomLeast, platform::kZoomMost)));
+    showZoom();
 }
 
 // A failing write is skipped: the close goes on.
@@ -330,6 +335,7 @@ void frmIif::saveSettings()
     write(kFontSize, QString::number(std::round(font.pointSizeF() * 10000) / 10000));
     write(kFontBold, booleanText(font.bold()));
     write(kFontItalic, booleanText(font.italic()));
+    write(kViewZoom, QString::number(zoom()));
 }
 
 void frmIif::changeEvent(QEvent* event)

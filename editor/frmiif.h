@@ -85,6 +85,10 @@ public:
     // The formula, the tree and where its boxes stand, as a step of the history keeps them.
     TreeSnapshot snapshot() const;
     const TreeFind& find() const { return m_find; }
+    // The tree's zoom in percent, 10 to 200; the boxes keep their twips.
+    int zoom() const;
+    void setZoom(int percent);
+    QLabel* zoomPanel() const { return m_zoomPanel; }
     // Reads the tree's logic again: after every change, and when the parameters change.
     void refreshLogic();
 
@@ -194,6 +198,15 @@ private:
     void goToMatch();
     void placeFindBar();
 
+    // zoom
+    void buildZoom();
+    void showZoom();
+    void setZoomAround(int percent, QPoint anchor);
+    void zoomBySteps(int steps);
+    bool zoomByWheel(QWheelEvent* event);
+    void commandAjuster();
+    int viewTwips(int modelTwips) const; // a length of the tree, as the zoom shows it
+
     // layout
     int bottomReserve() const;
     bool checksPanelDocked() const;
@@ -251,6 +264,8 @@ private:
     QList<QTextEdit::ExtraSelection> m_linkMarks;
     int m_markMenuCall = -1;
     int m_pathPanelWidth = -1; // the first panel's own width, while it shows a path
+    QLabel* m_zoomPanel = nullptr;
+    int m_wheelZoom = 0; // a fine wheel's turn not yet a whole notch
 };
 
 } // namespace brelok

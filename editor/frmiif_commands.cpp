@@ -125,6 +125,8 @@ void frmIif::dispatchCommand(const QString& key)
         commandAide();
     else if (key == u"Arrange")
         commandArrange();
+    else if (key == u"Ajuster")
+        commandAjuster();
     else if (key == u"Annuler")
         commandAnnuler();
     else if (key == u"Nouveau")
@@ -373,6 +375,7 @@ void frmIif::dropControl(QWidget* target, const QString& controlName, QPoint pix
         return;
     const QPoint at = platform::toTwips(pixels);
     auto* node = qobject_cast<morvane::CtlIif*>(dragged);
+    const QPoint onTree = platform::toTwips(pixels, zoom()); // a point of the tree, unscaled
     if (target == m_rtfMain) {
         // Whatever was dragged, a drop on the pane moves the boundary.
         PlaceLimite(twipsGeometry(m_rtfMain).top() + at.y());
@@ -380,7 +383,7 @@ void frmIif::dropControl(QWidget* target, const QString& controlName, QPoint pix
     }
     if (target == m_picIntern) {
         if (node) {
-            node->Move(at.x() - node->CurX(), at.y() - node->CurY());
+            node->Move(onTree.x() - node->CurX(), onTree.y() - node->CurY());
             m_picIntern->clearDrawing();
             relayout();
             if (m_master)
@@ -393,7 +396,7 @@ void frmIif::dropControl(QWidget* target, const QString& controlName, QPoint pix
     if (target == this) {
         if (node) {
             // The node lands under the mouse: the window's point is taken into the surface.
-            const QPoint inSurface = platform::toTwips(m_picIntern->mapFrom(this, pixels));
+            const QPoint inSurface = platform::toTwips(m_picIntern->mapFrom(this, pixels), zoom());
             node->Move(inSurface.x() - node->CurX(), inSurface.y() - node->CurY());
             m_picIntern->clearDrawing();
             if (m_master)

@@ -74,7 +74,7 @@ void frmIif::relayout()
             m_master->GetMaxSize(x, y);
         } catch (const std::exception&) {
         }
-        setSize(m_picIntern, qMax(x, cw), qMax(y, ch));
+        setSize(m_picIntern, qMax(viewTwips(x), cw), qMax(viewTwips(y), ch));
     } else {
         setSize(m_picIntern, cw, ch);
     }
@@ -162,11 +162,11 @@ void frmIif::placeScrollBars()
 }
 
 // One notch of the wheel scrolls the system's number of lines: vertically, or
-// horizontally with Shift held or on a sideways wheel. Ctrl+wheel is left alone.
+// horizontally with Shift held or on a sideways wheel. Ctrl+wheel zooms.
 bool frmIif::scrollByWheel(QWheelEvent* event)
 {
     if (event->modifiers() & Qt::ControlModifier)
-        return false;
+        return zoomByWheel(event);
     const QPoint angle = event->angleDelta();
     const bool sideways = (event->modifiers() & Qt::ShiftModifier) || (angle.y() == 0);
     const int delta = angle.y() != 0 ? angle.y() : angle.x();

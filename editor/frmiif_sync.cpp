@@ -219,12 +219,14 @@ void frmIif::onControlAdded(const QString& controlId)
     int w = surface.width();
     int h = surface.height();
     bool grew = false;
-    if (node->Top() + node->Height() + 500 > h) {
-        h = node->Top() + node->Height() + 500;
+    const int bottom = viewTwips(node->Top() + node->Height() + 500);
+    const int right = viewTwips(node->Left() + node->Width() + 500);
+    if (bottom > h) {
+        h = bottom;
         grew = true;
     }
-    if (node->Left() + node->Width() + 500 > w) {
-        w = node->Left() + node->Width() + 500;
+    if (right > w) {
+        w = right;
         grew = true;
     }
     if (grew) {
@@ -238,7 +240,7 @@ void frmIif::onBeginDrag(const QString& controlId)
 {
     auto* node = qobject_cast<morvane::CtlIif*>(controls().find(controlId));
     if (node)
-        services().startDrag(node, platform::toPixels(QPoint(node->CurX(), node->CurY())));
+        services().startDrag(node, platform::toPixels(QPoint(node->CurX(), node->CurY()), zoom()));
 }
 
 // An edited part goes back to the tree once its parentheses balance.

@@ -14,9 +14,9 @@
 namespace brelok {
 
 namespace {
-QPoint pixelsOf(morvane::PointAncr anchor)
+QPoint pixelsOf(morvane::PointAncr anchor, const QWidget* tree)
 {
-    return platform::toPixels(QPoint(anchor.X, anchor.Y));
+    return platform::toPixels(QPoint(anchor.X, anchor.Y), platform::zoomOf(tree));
 }
 } // namespace
 
@@ -135,8 +135,9 @@ void LogicOverlay::paintSimulation(QPainter& painter)
         painter.setPen(QPen(taken ? strongColor() : dimColor(), 3));
         painter.drawLine(
             pixelsOf(parent->RefPointAncr(calls[i].onTrue ? morvane::ESelectedPartVrai
-                                                          : morvane::ESelectedPartFaux)),
-            pixelsOf(node->RefPointAncr(morvane::ESelectedPartCond)));
+                                                          : morvane::ESelectedPartFaux),
+                     m_tree),
+            pixelsOf(node->RefPointAncr(morvane::ESelectedPartCond), m_tree));
     }
     for (size_t i = 0; i < nodes.size(); ++i) {
         morvane::CtlIif* node = nodes[i];

@@ -47,6 +47,8 @@ public:
     virtual void drawLine(QPoint fromTwips, QPoint toTwips, int flags, int color) = 0;
     virtual void clearDrawing() = 0;
     virtual QList<Stroke> strokes() const = 0;
+    // The scale the surface shows its lines and nodes at, in percent.
+    virtual int zoomPercent() const { return 100; }
 };
 
 // 0x00BBGGRR, the low byte being red.
@@ -54,6 +56,6 @@ QColor colorFromValue(int color);
 
 // Paints the strokes with a 1 pixel solid pen, without antialiasing. The flags are kept with
 // each stroke but do not change how it is drawn.
-void paintStrokes(QPainter& painter, const QList<Stroke>& strokes);
+void paintStrokes(QPainter& painter, const QList<Stroke>& strokes, int zoomPercent = 100);
 
 } // namespace platform

@@ -22,10 +22,18 @@ void PictureBox::clearDrawing()
     update();
 }
 
+void PictureBox::setZoomPercent(int percent)
+{
+    if (m_zoom == percent)
+        return;
+    m_zoom = percent;
+    update();
+}
+
 void PictureBox::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    paintStrokes(painter, m_strokes.list());
+    paintStrokes(painter, m_strokes.list(), m_zoom);
 }
 
 } // namespace platform

@@ -18,12 +18,16 @@ public:
     void drawLine(QPoint fromTwips, QPoint toTwips, int flags, int color) override;
     void clearDrawing() override;
     QList<Stroke> strokes() const override { return m_strokes.list(); }
+    int zoomPercent() const override { return m_zoom; }
+    // Only the painting follows; the owner moves and scales what the box holds.
+    void setZoomPercent(int percent);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     StrokeList m_strokes;
+    int m_zoom = 100;
 };
 
 } // namespace platform

@@ -1,5 +1,9 @@
 #include "platform/twips.h"
 
+#include "platform/line_surface.h"
+
+#include <QWidget>
+
 #include <cmath>
 
 namespace platform {
@@ -42,6 +46,44 @@ QRect toPixels(const QRect& twips)
 QRect toTwips(const QRect& pixels)
 {
     return {toTwips(pixels.topLeft()), toTwips(pixels.size())};
+}
+
+int toPixels(int twips, int zoomPercent)
+{
+    return static_cast<int>(std::lround(static_cast<double>(twips) * zoomPercent /
+                                        (double(kTwipsPerPixel) * kZoomNormal)));
+}
+
+int toTwips(int pixels, int zoomPercent)
+{
+    return static_cast<int>(std::lround(static_cast<double>(pixels) * kTwipsPerPixel * kZoomNormal /
+                                        qMax(1, zoomPercent)));
+}
+
+QPoint toPixels(QPoint twips, int zoomPercent)
+{
+    return {toPixels(twips.x(), zoomPercent), toPixels(twips.y(), zoomPercent)};
+}
+
+QPoint toTwips(QPoint pixels, int zoomPercent)
+{
+    return {toTwips(pixels.x(), zoomPercent), toTwips(pixels.y(), zoomPercent)};
+}
+
+QSize toPixels(QSize twips, int zoomPercent)
+{
+    return {toPixels(twips.width(), zoomPercent), toPixels(twips.height(), zoomPercent)};
+}
+
+QRect toPixels(const QRect& twips, int zoomPercent)
+{
+    return {toPixels(twips.topLeft(), zoomPercent), toPixels(twips.size(), zoomPercent)};
+}
+
+int zoomOf(const QWidget* widget)
+{
+    const auto* surface = dynamic_cast<const LineSurface*>(widget);
+    return surface ? surface->zoomPercent() : kZoomNormal;
 }
 
 } // namespace platform

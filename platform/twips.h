@@ -4,6 +4,8 @@
 #include <QRect>
 #include <QSize>
 
+class QWidget;
+
 namespace platform {
 
 // The model measures everything in twips (1/1440 inch); widgets work in pixels.
@@ -21,5 +23,21 @@ QSize toTwips(QSize pixels);
 // Corner and size are converted separately, so a rectangle keeps its rounded size wherever it lies.
 QRect toPixels(const QRect& twips);
 QRect toTwips(const QRect& pixels);
+
+// A surface may show its model scaled. The model keeps its twips; only the conversion at the
+// widget boundary takes the zoom, in percent.
+constexpr int kZoomLeast = 10;
+constexpr int kZoomNormal = 100;
+constexpr int kZoomMost = 200;
+
+int toPixels(int twips, int zoomPercent);
+int toTwips(int pixels, int zoomPercent);
+QPoint toPixels(QPoint twips, int zoomPercent);
+QPoint toTwips(QPoint pixels, int zoomPercent);
+QSize toPixels(QSize twips, int zoomPercent);
+QRect toPixels(const QRect& twips, int zoomPercent);
+
+// The zoom a surface shows its model at: the scaled surface's own, 100 for any other widget.
+int zoomOf(const QWidget* widget);
 
 } // namespace platform

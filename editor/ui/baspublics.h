@@ -38,6 +38,7 @@ inline const QString kAppName = QStringLiteral("Brelok");
 inline const QString kSectionStart = QStringLiteral("Start");
 inline const QString kSectionFont = QStringLiteral("Font");
 inline const QString kSectionParametres = QStringLiteral("Paramètres");
+inline const QString kSectionAffichage = QStringLiteral("Affichage");
 
 // Window placement and text pane height, in twips; WindowState 0 normal, 1 minimised, 2 maximised.
 inline const Setting kStartLeft{kSectionStart, QStringLiteral("Left"), QStringLiteral("100")};
@@ -55,6 +56,9 @@ inline const Setting kFontName{kSectionFont, QStringLiteral("Name"),
 inline const Setting kFontSize{kSectionFont, QStringLiteral("Size"), QStringLiteral("8")};
 inline const Setting kFontBold{kSectionFont, QStringLiteral("Bold"), QStringLiteral("False")};
 inline const Setting kFontItalic{kSectionFont, QStringLiteral("Italic"), QStringLiteral("False")};
+
+// The tree's zoom, in percent.
+inline const Setting kViewZoom{kSectionAffichage, QStringLiteral("Zoom"), QStringLiteral("100")};
 
 // The text parameters; only the configuration dialog writes them.
 inline const Setting kParamFonction{kSectionParametres, QStringLiteral("Fonction"),

@@ -24,7 +24,8 @@ QStringList toolbarIconKeys()
             QStringLiteral("Checks"),
             QStringLiteral("Export"),
             QStringLiteral("Undo"),
-            QStringLiteral("Redo")};
+            QStringLiteral("Redo"),
+            QStringLiteral("Fit")};
 }
 
 QIcon toolbarIcon(const QString& key)

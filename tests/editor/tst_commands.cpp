@@ -321,15 +321,17 @@ void TestCommands::toolbarButtons_data()
         << 9 << u"CopierFormule"_s << u"Copier la formule"_s << u"Copy Formula"_s;
     QTest::newRow("Exporter") << 10 << u"Exporter"_s << u"Exporter"_s << u"Export"_s;
     QTest::newRow("Arrange") << 11 << u"Arrange"_s << u"Réorganiser"_s << u"Reorg"_s;
-    QTest::newRow("Simulation") << 12 << u"Simulation"_s << u"Simulation (F5)"_s << u"Simulation"_s;
+    QTest::newRow("Ajuster") << 12 << u"Ajuster"_s << u"Ajuster l'arbre à la fenêtre (Ctrl+*)"_s
+                             << u"Fit"_s;
+    QTest::newRow("Simulation") << 13 << u"Simulation"_s << u"Simulation (F5)"_s << u"Simulation"_s;
     QTest::newRow("Verifications")
-        << 13 << u"Verifications"_s << u"Vérifications (F7)"_s << u"Checks"_s;
-    QTest::newRow("Police") << 14 << u"Police"_s << u"Police"_s << u"SMALLCAP"_s;
+        << 14 << u"Verifications"_s << u"Vérifications (F7)"_s << u"Checks"_s;
+    QTest::newRow("Police") << 15 << u"Police"_s << u"Police"_s << u"SMALLCAP"_s;
     QTest::newRow("Configuration")
-        << 15 << u"Configuration"_s << u"Configuration"_s << u"Properties"_s;
+        << 16 << u"Configuration"_s << u"Configuration"_s << u"Properties"_s;
     QTest::newRow("Aide Qu'est ce que c'est")
-        << 16 << kWhatsThisKey << kWhatsThisKey << u"Help What's This"_s;
-    QTest::newRow("Aide") << 17 << u"Aide"_s << u"Aide"_s << u"HLP"_s;
+        << 17 << kWhatsThisKey << kWhatsThisKey << u"Help What's This"_s;
+    QTest::newRow("Aide") << 18 << u"Aide"_s << u"Aide"_s << u"HLP"_s;
 }
 
 void TestCommands::toolbarButtons()
@@ -343,7 +345,7 @@ void TestCommands::toolbarButtons()
     for (QAction* action : m_window->toolbar()->actions())
         if (!action->isSeparator())
             buttons << action;
-    QCOMPARE(buttons.size(), 17);
+    QCOMPARE(buttons.size(), 18);
     QAction* action = buttons.at(order - 1);
     QCOMPARE(action, button(key));
     QCOMPARE(action->objectName(), key);
@@ -372,7 +374,7 @@ void TestCommands::toolbarGroups()
         {u"Nouveau"_s},
         {u"Enregistrer"_s, u"Annuler"_s, u"Defaire"_s, u"Refaire"_s},
         {u"Couper"_s, u"Copier"_s, u"Coller"_s, u"CopierFormule"_s, u"Exporter"_s},
-        {u"Arrange"_s},
+        {u"Arrange"_s, u"Ajuster"_s},
         {u"Simulation"_s, u"Verifications"_s},
         {u"Police"_s, u"Configuration"_s},
         {kWhatsThisKey, u"Aide"_s}};

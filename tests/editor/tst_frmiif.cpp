@@ -911,8 +911,6 @@ void TestFrmIif::wheelScrollsTheTree_data()
     QTest::newRow("Shift: sideways")
         << u"area"_s << int(Qt::ShiftModifier) << QPoint(0, -120) << QPoint(line, 0);
     QTest::newRow("sideways wheel") << u"node"_s << 0 << QPoint(-120, 0) << QPoint(line, 0);
-    QTest::newRow("Ctrl: not a scroll")
-        << u"area"_s << int(Qt::ControlModifier) << QPoint(0, -120) << QPoint(0, 0);
 }
 
 // The wheel scrolls the tree wherever the mouse is over it, a node included.

@@ -1,0 +1,283 @@
+// Zoom of the tree: Ctrl+wheel, Ctrl+plus, Ctrl+minus, Ctrl+0 and "Ajuster". Boxes, their
+// fonts, their lines and the scroll ranges scale; the boxes keep their twips and the formula.
+#include "window_fixture.h"
+
+#include <frmiif.h>
+
+#include <ctliif/ctliif.h>
+#include <ctliif/partlabel.h>
+#include <platform/control_collection.h>
+#include <platform/control_drag.h>
+#include <platform/picture_box.h>
+#include <platform/testing/test_main.h>
+#include <platform/twips.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QMimeData>
+#include <QScrollBar>
+#include <QSpontaneKeyEvent>
+#include <QTest>
+#include <QToolBar>
+#include <QWheelEvent>
+
+using namespace Qt::StringLiterals;
+using brelok::frmIif;
+using morvane::CtlIif;
+
+namespace {
+const QString kFormula =
+    u"Iif([Prix] > 100, \"cher, très\", Iif([Stock] = 0, \"épuisé\", Iif(b, 1, 2)))"_s;
+
+// A wide and deep tree: 2^levels - 1 calls.
+QString balanced(int levels)
+{
+    QString formula = u"x"_s;
+    for (int level = 0; level < levels; ++level)
+        formula = u"Iif(a, "_s + formula + u", "_s + formula + u")"_s;
+    return formula;
+}
+} // namespace
+
+class TestZoom : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void keysStepTheZoom_data();
+    void keysStepTheZoom();
+    void boxesFontsLinesAndRangesScale();
+    void ctrlWheelZoomsAroundTheMouse();
+    void fitShowsTheWholeTree_data();
+    void fitShowsTheWholeTree();
+    void mouseWorksAtAnyZoom();
+    void zoomIsKeptInTheSettings();
+
+private:
+    frmIif* window() const { return m_open.window.get(); }
+    CtlIif* node(const QString& name) const
+    {
+        return qobject_cast<CtlIif*>(window()->controls().find(name));
+    }
+    void key(int keyCode, Qt::KeyboardModifiers modifiers = Qt::ControlModifier)
+    {
+        QApplication::setActiveWindow(window());
+        QTest::keyClick(window(), Qt::Key(keyCode), modifiers);
+    }
+    void wheel(QWidget* target, QPoint at, int notches)
+    {
+        QWheelEvent event(at, target->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches),
+                          Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
+        QSpontaneKeyEvent::setSpontaneous(&event);
+        qApp->notify(target, &event);
+    }
+
+    testing::OpenWindow m_open;
+};
+
+void TestZoom::init()
+{
+    QVERIFY(m_open.open());
+}
+
+void TestZoom::cleanup()
+{
+    QVERIFY(m_open.close());
+}
+
+void TestZoom::keysStepTheZoom_data()
+{
+    QTest::addColumn<QList<int>>("keys");
+    QTest::addColumn<int>("zoom");
+    QTest::newRow("plus") << QList<int>{Qt::Key_Plus} << 110;
+    QTest::newRow("equals, the plus key unshifted") << QList<int>{Qt::Key_Equal} << 110;
+    QTest::newRow("minus twice") << QList<int>{Qt::Key_Minus, Qt::Key_Minus} << 75;
+    QTest::newRow("in, then 0") << QList<int>{Qt::Key_Plus, Qt::Key_Plus, Qt::Key_0} << 100;
+    QList<int> out(20, Qt::Key_Minus);
+    QTest::newRow("out stops at 10 %") << out << 10;
+    QTest::newRow("in stops at 200 %") << QList<int>(20, Qt::Key_Plus) << 200;
+}
+
+void TestZoom::keysStepTheZoom()
+{
+    QFETCH(QList<int>, keys);
+    QFETCH(int, zoom);
+    window()->CreeArborescence(kFormula);
+    QCOMPARE(window()->zoom(), 100);
+    QCOMPARE(window()->zoomPanel()->text(), u"100 %"_s);
+    for (int k : keys)
+        key(k);
+    QCOMPARE(window()->zoom(), zoom);
+    QCOMPARE(window()->zoomPanel()->text(), QString::number(zoom) + u" %"_s);
+    QCOMPARE(window()->miifMaster()->ReconsTexte(), kFormula);
+}
+
+void TestZoom::boxesFontsLinesAndRangesScale()
+{
+    window()->CreeArborescence(balanced(4));
+    CtlIif* parent = window()->miifMaster()->extFaux()->extFaux();
+    CtlIif* deep = parent->extFaux();
+    const QPoint twips(deep->Left(), deep->Top());
+    const QSize size100 = deep->size();
+    const double font100 = deep->partLabel(1)->font().pointSizeF();
+    const int titleHeight100 = deep->titleLabel(0)->height();
+    const int range100 = window()->scrHIif()->maximum() + window()->picContain()->width();
+
+    for (int i = 0; i < 7; ++i) // 100 → 200 %
+        key(Qt::Key_Plus);
+    QCOMPARE(window()->zoom(), 200);
+    QCOMPARE(QPoint(deep->Left(), deep->Top()), twips); // the model does not move
+    QCOMPARE(deep->pos(), platform::toPixels(twips, 200));
+    QCOMPARE(deep->size(), platform::toPixels(QSize(CtlIif::kWidth, CtlIif::kHeight), 200));
+    QCOMPARE(deep->titleLabel(0)->height(), titleHeight100 * 2);
+    QCOMPARE(deep->partLabel(1)->font().pointSizeF(), font100 * 2);
+    QVERIFY(deep->titleLabel(1)->font().bold());
+    QCOMPARE(deep->titleLabel(1)->font().pointSizeF(), font100 * 2);
+    // The surface covers the doubled tree, and the bars reach all of it.
+    QVERIFY(window()->picIntern()->width() >= deep->x() + deep->width());
+    QVERIFY(window()->scrHIif()->maximum() + window()->picContain()->width() > range100 * 3 / 2);
+
+    // A line is painted where its ends now stand: the pixel at the middle of the line to
+    // the deep box's condition, inside the node's parent's value.
+    const morvane::PointAncr from = parent->RefPointAncr(morvane::ESelectedPartFaux);
+    const morvane::PointAncr to = deep->RefPointAncr(morvane::ESelectedPartCond);
+    const QPoint middle = platform::toPixels(QPoint((from.X + to.X) / 2, (from.Y + to.Y) / 2), 200);
+    const QImage picture = window()->picIntern()->grab().toImage();
+    QCOMPARE(picture.pixelColor(middle), QColor(Qt::black));
+
+    // Far out, text too small to read is drawn as grey bars where it runs.
+    for (int i = 0; i < 11; ++i) // 200 → 25 %
+        key(Qt::Key_Minus);
+    QCOMPARE(window()->zoom(), 25);
+    const QImage far = deep->partLabel(1)->grab().toImage();
+    const QColor ground = far.pixelColor(far.width() - 1, far.height() - 1);
+    int inked = 0;
+    for (int x = 0; x < far.width(); ++x)
+        for (int y = 0; y < far.height(); ++y)
+            inked += far.pixelColor(x, y) != ground;
+    QVERIFY2(inked > 0, "the condition shows nothing at 25 %");
+
+    key(Qt::Key_0);
+    QCOMPARE(deep->size(), size100);
+    QCOMPARE(deep->pos(), platform::toPixels(twips));
+    QCOMPARE(deep->partLabel(1)->font().pointSizeF(), font100);
+    QCOMPARE(window()->miifMaster()->ReconsTexte(), balanced(4));
+}
+
+void TestZoom::ctrlWheelZoomsAroundTheMouse()
+{
+    window()->CreeArborescence(balanced(7)); // wide enough to scroll at 67 %
+    QScrollBar* h = window()->scrHIif();
+    QScrollBar* v = window()->scrVIif();
+    h->setValue(h->maximum() / 2);
+    v->setValue(v->maximum() / 2);
+    QWidget* area = window()->picContain();
+    QWidget* surface = window()->picIntern();
+    const QPoint mouse(area->width() / 3, area->height() / 2);
+    const QPoint model = platform::toTwips(surface->mapFrom(area, mouse));
+
+    // Over a box or over the bare surface, whatever is under the mouse.
+    QWidget* under = area->childAt(mouse);
+    QVERIFY(under);
+    wheel(under, under->mapFrom(area, mouse), -1);
+    QCOMPARE(window()->zoom(), 90);
+    wheel(surface, surface->mapFrom(area, mouse), -2);
+    QCOMPARE(window()->zoom(), 67);
+    // The point of the tree under the mouse stays under it, to a pixel's rounding.
+    const QPoint after = surface->mapTo(area, platform::toPixels(model, 67));
+    QVERIFY2(
+        (after - mouse).manhattanLength() <= 2,
+        qPrintable(u"%1,%2 → %3,%4"_s.arg(mouse.x()).arg(mouse.y()).arg(after.x()).arg(after.y())));
+    QCOMPARE(h->value(), -surface->x() * platform::kTwipsPerPixel);
+
+    wheel(surface, QPoint(5, 5), 3);
+    QCOMPARE(window()->zoom(), 100);
+}
+
+void TestZoom::fitShowsTheWholeTree_data()
+{
+    QTest::addColumn<QString>("formula");
+    QTest::addColumn<int>("least");
+    QTest::addColumn<int>("most");
+    QTest::newRow("63 boxes, far wider than the window") << balanced(6) << 10 << 99;
+    QTest::newRow("one box: not past 200 %") << u"Iif(a, b, c)"_s << 200 << 200;
+    QTest::newRow("a chain of 15, far deeper than the window")
+        << QString(u"Iif(a, b, "_s.repeated(15) + u"c"_s + u")"_s.repeated(15)) << 10 << 99;
+}
+
+void TestZoom::fitShowsTheWholeTree()
+{
+    QFETCH(QString, formula);
+    QFETCH(int, least);
+    QFETCH(int, most);
+    window()->CreeArborescence(formula);
+    QTest::mouseClick(window()->toolbar()->widgetForAction(window()->button(u"Ajuster"_s)),
+                      Qt::LeftButton);
+    QVERIFY2(window()->zoom() >= least && window()->zoom() <= most,
+             qPrintable(QString::number(window()->zoom())));
+    const QRect view = window()->picContain()->rect();
+    for (CtlIif* n : window()->picIntern()->findChildren<CtlIif*>()) {
+        const QRect seen(n->mapTo(window()->picContain(), QPoint(0, 0)), n->size());
+        QVERIFY2(view.contains(seen), qPrintable(n->objectName()));
+    }
+}
+
+void TestZoom::mouseWorksAtAnyZoom()
+{
+    window()->CreeArborescence(kFormula);
+    for (int i = 0; i < 4; ++i) // 100 → 50 %
+        key(Qt::Key_Minus);
+    QCOMPARE(window()->zoom(), 50);
+    CtlIif* nested = node(u"iifMasterF"_s);
+
+    // A click on a part selects it and a second one edits it, as at 100 %.
+    QTest::mouseClick(nested->partLabel(1), Qt::LeftButton);
+    QVERIFY(nested->Selection());
+
+    // Grabbed by its title and dropped: the box lands under the mouse, in unscaled twips.
+    QTest::mousePress(nested->titleLabel(1), Qt::LeftButton, {}, QPoint(4, 2));
+    QTest::mouseRelease(nested->titleLabel(1), Qt::LeftButton, {}, QPoint(4, 2));
+    const QPoint grab = platform::toTwips(nested->titleLabel(1)->pos() + QPoint(4, 2), 50);
+    QCOMPARE(QPoint(nested->CurX(), nested->CurY()), grab);
+    QCOMPARE(m_open.services->drags().last().grabPointPixels,
+             platform::toPixels(grab, 50)); // the drag shows the box where it was grabbed
+    const QPoint dropAt(300, 200);
+    window()->dropControl(window()->picIntern(), nested->objectName(), dropAt);
+    QCOMPARE(QPoint(nested->Left(), nested->Top()), platform::toTwips(dropAt, 50) - grab);
+    QCOMPARE(nested->pos() + platform::toPixels(grab, 50), dropAt);
+    QCOMPARE(window()->miifMaster()->ReconsTexte(), kFormula);
+}
+
+void TestZoom::zoomIsKeptInTheSettings()
+{
+    key(Qt::Key_Minus);
+    QCOMPARE(window()->zoom(), 90);
+    // The window closes through its question; the settings are written then.
+    window()->close();
+    QCOMPARE(m_open.services->storedSetting(u"Brelok"_s, u"Affichage"_s, u"Zoom"_s),
+             std::optional<QString>(u"90"_s));
+
+    platform::testing::ScriptedServices services;
+    services.setStoredSetting(u"Brelok"_s, u"Affichage"_s, u"Zoom"_s, u"150"_s);
+    {
+        frmIif again(services);
+        QCOMPARE(again.zoom(), 150);
+        QCOMPARE(again.zoomPanel()->text(), u"150 %"_s);
+        // A tree built later is built at that zoom, nested boxes and later pastes included.
+        again.CreeArborescence(kFormula);
+        for (CtlIif* n : again.picIntern()->findChildren<CtlIif*>()) {
+            QCOMPARE(n->size(), platform::toPixels(QSize(CtlIif::kWidth, CtlIif::kHeight), 150));
+            QCOMPARE(n->pos(), platform::toPixels(QPoint(n->Left(), n->Top()), 150));
+        }
+    }
+    for (const QString& stored : {u"9"_s, u"201"_s, u"grand"_s}) {
+        services.setStoredSetting(u"Brelok"_s, u"Affichage"_s, u"Zoom"_s, stored);
+        frmIif again(services);
+        QCOMPARE(again.zoom(), 100);
+    }
+}
+
+BRELOK_TEST_MAIN(TestZoom)
+#include "tst_zoom.moc"
