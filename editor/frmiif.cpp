@@ -50,10 +50,12 @@ struct ButtonSpec
     bool separatorBefore;
 };
 
-// Seven groups: New | Validate, Cancel, Undo, Redo | Cut, Copy, Paste, Copy the formula, Export |
-// Arrange, Fit | Simulation, Checks | Font, Settings | Help.
+// Seven groups: New, Open, Save as | Validate, Cancel, Undo, Redo | Cut, Copy, Paste, Copy the
+// formula, Export | Arrange, Fit | Simulation, Checks | Font, Settings | Help.
 constexpr ButtonSpec kButtons[] = {
     {u"Nouveau", u"Nouveau", u"New", false},
+    {u"Ouvrir", u"Ouvrir… (Ctrl+O)", u"Open", false},
+    {u"EnregistrerSous", u"Enregistrer sous… (Ctrl+Maj+S)", u"Save", false},
     {u"Enregistrer", u"Valider", u"Coche2", true},
     {u"Annuler", u"Annuler", u"Delete", false},
     {u"Defaire", u"Défaire (Ctrl+Z)", u"Undo", false},
@@ -127,6 +129,7 @@ frmIif::frmIif(platform::Services& services, QWidget* parent)
     buildHistory();
     buildLogic();
     buildZoom();
+    buildFiles();
     buildMenu();
     restoreSettings();
     // Nothing is selected yet: nothing to cut or copy.
@@ -347,6 +350,10 @@ void frmIif::changeEvent(QEvent* event)
 
 void frmIif::closeEvent(QCloseEvent* event)
 {
+    if (!mayLeaveFile()) {
+        event->ignore();
+        return;
+    }
     if (m_master) {
         const platform::MessageRequest question{
             QStringLiteral("Vous allez quitter l'éditeur sans récupérer le texte de "

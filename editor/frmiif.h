@@ -89,6 +89,12 @@ public:
     int zoom() const;
     void setZoom(int percent);
     QLabel* zoomPanel() const { return m_zoomPanel; }
+    // The formula's file, empty while it has none; the recent files, the latest first.
+    QString filePath() const { return m_filePath; }
+    QStringList recentFiles() const { return m_recentFiles; }
+    QMenu* recentMenu() const { return m_recentMenu; }
+    // Reads a formula file into the pane and builds its tree, as "Ouvrir…" does.
+    void openFormulaFile(const QString& path);
     // Reads the tree's logic again: after every change, and when the parameters change.
     void refreshLogic();
 
@@ -198,6 +204,18 @@ private:
     void goToMatch();
     void placeFindBar();
 
+    // files
+    void buildFiles();
+    void fillRecentMenu();
+    void rememberFile(const QString& path);
+    bool formulaChangedSinceFile() const;
+    void updateFileTitle();
+    void commandOuvrir();
+    void commandEnregistrerSous();
+    void commandEnregistrerFichier();
+    void saveFormulaFile(const QString& path);
+    bool mayLeaveFile();
+
     // zoom
     void buildZoom();
     void showZoom();
@@ -265,6 +283,10 @@ private:
     int m_markMenuCall = -1;
     int m_pathPanelWidth = -1; // the first panel's own width, while it shows a path
     QLabel* m_zoomPanel = nullptr;
+    QString m_filePath;
+    QString m_fileText; // the formula as the file holds it, to tell a change
+    QStringList m_recentFiles;
+    QMenu* m_recentMenu = nullptr;
     int m_wheelZoom = 0; // a fine wheel's turn not yet a whole notch
 };
 

@@ -31,8 +31,7 @@
 namespace brelok {
 
 namespace {
-const QString kCrLf = QStringLiteral("\r\n");
-const QString kAppTitle = QStringLiteral("Brelok");
+const QString& kAppTitle = kAppName;
 } // namespace
 
 void frmIif::buildMenu()
@@ -127,6 +126,10 @@ void frmIif::dispatchCommand(const QString& key)
         commandArrange();
     else if (key == u"Ajuster")
         commandAjuster();
+    else if (key == u"Ouvrir")
+        commandOuvrir();
+    else if (key == u"EnregistrerSous")
+        commandEnregistrerSous();
     else if (key == u"Annuler")
         commandAnnuler();
     else if (key == u"Nouveau")

@@ -113,6 +113,7 @@ void frmIif::restoreStep(const TreeSnapshot& s)
     }
     m_shown = snapshot();
     m_restoring = false;
+    updateFileTitle(); // back to the file's formula, the title loses its "*"
 }
 
 // While a part is being edited the pane's own undo has the keys; the tree's history waits.

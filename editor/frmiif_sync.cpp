@@ -139,6 +139,7 @@ void frmIif::onPaneTextChanged()
         m_etat = EtatSaisie;
     else if (m_etat == EtatEdition && m_master)
         m_master->setCtlIsDirty(true);
+    updateFileTitle();
 }
 
 // Enter in the read-only tree text does nothing: giving the text back and dropping

@@ -167,6 +167,16 @@ std::optional<SaveAnswer> QtServices::saveFile(const SaveRequest& request)
     return SaveAnswer{path, int(qMax<qsizetype>(0, request.filters.indexOf(filter)))};
 }
 
+std::optional<QString> QtServices::openFile(const SaveRequest& request)
+{
+    const QString path =
+        QFileDialog::getOpenFileName(QApplication::activeWindow(), request.caption,
+                                     request.proposed, request.filters.join(QStringLiteral(";;")));
+    if (path.isEmpty())
+        return std::nullopt;
+    return path;
+}
+
 void QtServices::startDrag(QWidget* control, QPoint grabPointPixels)
 {
     if (control == nullptr)

@@ -42,7 +42,7 @@ struct WriteResult
     QString error{};
 };
 
-// A file to write, named by the user in the desktop's dialog.
+// A file to read or write, named by the user in the desktop's dialog.
 struct SaveRequest
 {
     QString caption;
@@ -84,6 +84,8 @@ public:
     // std::nullopt when the user cancelled.
     virtual std::optional<FontSpec> chooseFont(const FontSpec& initial) = 0;
     virtual std::optional<SaveAnswer> saveFile(const SaveRequest& request) = 0;
+    // An existing file to read; `proposed` is the folder the dialog opens in.
+    virtual std::optional<QString> openFile(const SaveRequest& request) = 0;
 
     // Manual drag of a control inside its window; grabPointPixels is where the mouse holds it,
     // in the control's own coordinates. The receiving side reads it back with decodeControlDrag().

@@ -34,11 +34,15 @@ struct Setting
 
 // The store is keyed by the program's title.
 inline const QString kAppName = QStringLiteral("Brelok");
+// Line break inside a message box's text.
+inline const QString kCrLf = QStringLiteral("\r\n");
 
 inline const QString kSectionStart = QStringLiteral("Start");
 inline const QString kSectionFont = QStringLiteral("Font");
 inline const QString kSectionParametres = QStringLiteral("Paramètres");
 inline const QString kSectionAffichage = QStringLiteral("Affichage");
+// The recent files, Recent1 (the latest) to Recent8.
+inline const QString kSectionFichiers = QStringLiteral("Fichiers");
 
 // Window placement and text pane height, in twips; WindowState 0 normal, 1 minimised, 2 maximised.
 inline const Setting kStartLeft{kSectionStart, QStringLiteral("Left"), QStringLiteral("100")};

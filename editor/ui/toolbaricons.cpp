@@ -25,7 +25,8 @@ QStringList toolbarIconKeys()
             QStringLiteral("Export"),
             QStringLiteral("Undo"),
             QStringLiteral("Redo"),
-            QStringLiteral("Fit")};
+            QStringLiteral("Fit"),
+            QStringLiteral("Open")};
 }
 
 QIcon toolbarIcon(const QString& key)

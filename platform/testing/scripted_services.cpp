@@ -120,6 +120,16 @@ std::optional<SaveAnswer> ScriptedServices::saveFile(const SaveRequest& request)
     return m_saveAnswers.dequeue();
 }
 
+std::optional<QString> ScriptedServices::openFile(const SaveRequest& request)
+{
+    m_openRequests.append(request);
+    if (m_openAnswers.isEmpty()) {
+        m_unscriptedOpens.append(request);
+        return std::nullopt;
+    }
+    return m_openAnswers.dequeue();
+}
+
 void ScriptedServices::startDrag(QWidget* control, QPoint grabPointPixels)
 {
     m_drags.append({control ? control->objectName() : QString(), grabPointPixels});

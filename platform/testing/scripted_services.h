@@ -59,6 +59,10 @@ public:
     void answerSaveFile(std::optional<SaveAnswer> answer) { m_saveAnswers.enqueue(answer); }
     QList<SaveRequest> saveRequests() const { return m_saveRequests; }
     QList<SaveRequest> unscriptedSaves() const { return m_unscriptedSaves; }
+    // The file the open dialog gives next; std::nullopt for Cancel.
+    void answerOpenFile(std::optional<QString> path) { m_openAnswers.enqueue(path); }
+    QList<SaveRequest> openRequests() const { return m_openRequests; }
+    QList<SaveRequest> unscriptedOpens() const { return m_unscriptedOpens; }
 
     QList<ControlDrag> drags() const { return m_drags; }
 
@@ -74,6 +78,7 @@ public:
     void showHelp(const QString& helpFile, int topic) override;
     std::optional<FontSpec> chooseFont(const FontSpec& initial) override;
     std::optional<SaveAnswer> saveFile(const SaveRequest& request) override;
+    std::optional<QString> openFile(const SaveRequest& request) override;
     void startDrag(QWidget* control, QPoint grabPointPixels) override;
 
 private:
@@ -88,6 +93,9 @@ private:
     QQueue<std::optional<SaveAnswer>> m_saveAnswers;
     QList<SaveRequest> m_saveRequests;
     QList<SaveRequest> m_unscriptedSaves;
+    QQueue<std::optional<QString>> m_openAnswers;
+    QList<SaveRequest> m_openRequests;
+    QList<SaveRequest> m_unscriptedOpens;
     bool m_failWrites = false;
     QList<HelpRequest> m_helpRequests;
     QQueue<std::optional<FontSpec>> m_fontAnswers;

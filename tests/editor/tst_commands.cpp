@@ -310,28 +310,31 @@ void TestCommands::toolbarButtons_data()
     QTest::addColumn<QString>("image");
 
     QTest::newRow("Nouveau") << 1 << u"Nouveau"_s << u"Nouveau"_s << u"New"_s;
-    QTest::newRow("Enregistrer") << 2 << u"Enregistrer"_s << u"Valider"_s << u"Coche2"_s;
-    QTest::newRow("Annuler") << 3 << u"Annuler"_s << u"Annuler"_s << u"Delete"_s;
-    QTest::newRow("Defaire") << 4 << u"Defaire"_s << u"Défaire (Ctrl+Z)"_s << u"Undo"_s;
-    QTest::newRow("Refaire") << 5 << u"Refaire"_s << u"Refaire (Ctrl+Y)"_s << u"Redo"_s;
-    QTest::newRow("Couper") << 6 << u"Couper"_s << u"Couper"_s << u"Cut"_s;
-    QTest::newRow("Copier") << 7 << u"Copier"_s << u"Copier"_s << u"Copy"_s;
-    QTest::newRow("Coller") << 8 << u"Coller"_s << u"Coller"_s << u"Paste"_s;
+    QTest::newRow("Ouvrir") << 2 << u"Ouvrir"_s << u"Ouvrir… (Ctrl+O)"_s << u"Open"_s;
+    QTest::newRow("EnregistrerSous")
+        << 3 << u"EnregistrerSous"_s << u"Enregistrer sous… (Ctrl+Maj+S)"_s << u"Save"_s;
+    QTest::newRow("Enregistrer") << 4 << u"Enregistrer"_s << u"Valider"_s << u"Coche2"_s;
+    QTest::newRow("Annuler") << 5 << u"Annuler"_s << u"Annuler"_s << u"Delete"_s;
+    QTest::newRow("Defaire") << 6 << u"Defaire"_s << u"Défaire (Ctrl+Z)"_s << u"Undo"_s;
+    QTest::newRow("Refaire") << 7 << u"Refaire"_s << u"Refaire (Ctrl+Y)"_s << u"Redo"_s;
+    QTest::newRow("Couper") << 8 << u"Couper"_s << u"Couper"_s << u"Cut"_s;
+    QTest::newRow("Copier") << 9 << u"Copier"_s << u"Copier"_s << u"Copy"_s;
+    QTest::newRow("Coller") << 10 << u"Coller"_s << u"Coller"_s << u"Paste"_s;
     QTest::newRow("CopierFormule")
-        << 9 << u"CopierFormule"_s << u"Copier la formule"_s << u"Copy Formula"_s;
-    QTest::newRow("Exporter") << 10 << u"Exporter"_s << u"Exporter"_s << u"Export"_s;
-    QTest::newRow("Arrange") << 11 << u"Arrange"_s << u"Réorganiser"_s << u"Reorg"_s;
-    QTest::newRow("Ajuster") << 12 << u"Ajuster"_s << u"Ajuster l'arbre à la fenêtre (Ctrl+*)"_s
+        << 11 << u"CopierFormule"_s << u"Copier la formule"_s << u"Copy Formula"_s;
+    QTest::newRow("Exporter") << 12 << u"Exporter"_s << u"Exporter"_s << u"Export"_s;
+    QTest::newRow("Arrange") << 13 << u"Arrange"_s << u"Réorganiser"_s << u"Reorg"_s;
+    QTest::newRow("Ajuster") << 14 << u"Ajuster"_s << u"Ajuster l'arbre à la fenêtre (Ctrl+*)"_s
                              << u"Fit"_s;
-    QTest::newRow("Simulation") << 13 << u"Simulation"_s << u"Simulation (F5)"_s << u"Simulation"_s;
+    QTest::newRow("Simulation") << 15 << u"Simulation"_s << u"Simulation (F5)"_s << u"Simulation"_s;
     QTest::newRow("Verifications")
-        << 14 << u"Verifications"_s << u"Vérifications (F7)"_s << u"Checks"_s;
-    QTest::newRow("Police") << 15 << u"Police"_s << u"Police"_s << u"SMALLCAP"_s;
+        << 16 << u"Verifications"_s << u"Vérifications (F7)"_s << u"Checks"_s;
+    QTest::newRow("Police") << 17 << u"Police"_s << u"Police"_s << u"SMALLCAP"_s;
     QTest::newRow("Configuration")
-        << 16 << u"Configuration"_s << u"Configuration"_s << u"Properties"_s;
+        << 18 << u"Configuration"_s << u"Configuration"_s << u"Properties"_s;
     QTest::newRow("Aide Qu'est ce que c'est")
-        << 17 << kWhatsThisKey << kWhatsThisKey << u"Help What's This"_s;
-    QTest::newRow("Aide") << 18 << u"Aide"_s << u"Aide"_s << u"HLP"_s;
+        << 19 << kWhatsThisKey << kWhatsThisKey << u"Help What's This"_s;
+    QTest::newRow("Aide") << 20 << u"Aide"_s << u"Aide"_s << u"HLP"_s;
 }
 
 void TestCommands::toolbarButtons()
@@ -345,7 +348,7 @@ void TestCommands::toolbarButtons()
     for (QAction* action : m_window->toolbar()->actions())
         if (!action->isSeparator())
             buttons << action;
-    QCOMPARE(buttons.size(), 18);
+    QCOMPARE(buttons.size(), 20);
     QAction* action = buttons.at(order - 1);
     QCOMPARE(action, button(key));
     QCOMPARE(action->objectName(), key);
@@ -371,7 +374,7 @@ void TestCommands::toolbarGroups()
             groups.last().append(action->objectName());
     }
     const QList<QStringList> expected{
-        {u"Nouveau"_s},
+        {u"Nouveau"_s, u"Ouvrir"_s, u"EnregistrerSous"_s},
         {u"Enregistrer"_s, u"Annuler"_s, u"Defaire"_s, u"Refaire"_s},
         {u"Couper"_s, u"Copier"_s, u"Coller"_s, u"CopierFormule"_s, u"Exporter"_s},
         {u"Arrange"_s, u"Ajuster"_s},

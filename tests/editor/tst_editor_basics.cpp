@@ -70,7 +70,7 @@ void TestEditorBasics::toolbarIconsAreDrawn()
 
 void TestEditorBasics::unknownIconKeyGivesNullIcon()
 {
-    QCOMPARE(toolbarIconKeys().size(), 22);
+    QCOMPARE(toolbarIconKeys().size(), 23);
     QVERIFY(toolbarIcon(u"save"_s).isNull()); // keys are case-sensitive
     QVERIFY(toolbarIcon(u"Nouveau"_s).isNull());
     QVERIFY(toolbarIcon(QString()).isNull());

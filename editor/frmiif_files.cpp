@@ -1,0 +1,198 @@
+// Formulas in files: "Ouvrir…", "Enregistrer sous…", Ctrl+S, the recent files and the file's
+// name in the title, with "*" while the formula differs from the file.
+#include "frmiif.h"
+
+#include "formulafile.h"
+#include "textpane.h"
+#include "ui/baspublics.h"
+
+#include <ctliif/ctliif.h>
+#include <platform/services.h>
+
+#include <QAction>
+#include <QDir>
+#include <QFileInfo>
+#include <QMenu>
+#include <QShortcut>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace brelok {
+
+namespace {
+QString recentKey(int i)
+{
+    return QStringLiteral("Recent%1").arg(i + 1);
+}
+
+QString shown(const QString& path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+// The formula as a file holds it: lines end with a line feed.
+QString asInFile(QString text)
+{
+    return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+}
+} // namespace
+
+void frmIif::buildFiles()
+{
+    m_recentMenu = new QMenu(this);
+    m_recentMenu->setObjectName(QStringLiteral("mnuRecents"));
+    button(QStringLiteral("Ouvrir"))->setMenu(m_recentMenu);
+    if (auto* tool = qobject_cast<QToolButton*>(
+            m_toolbar->widgetForAction(button(QStringLiteral("Ouvrir")))))
+        tool->setPopupMode(QToolButton::MenuButtonPopup);
+    button(QStringLiteral("Ouvrir"))->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    button(QStringLiteral("EnregistrerSous"))
+        ->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    auto* save = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), this);
+    connect(save, &QShortcut::activated, this, &frmIif::commandEnregistrerFichier);
+
+    for (int i = 0; i < kRecentFiles; ++i) {
+        const QString path = services().readSetting(kAppName, kSectionFichiers, recentKey(i), {});
+        if (!path.isEmpty() && !m_recentFiles.contains(path))
+            m_recentFiles << path;
+    }
+    fillRecentMenu();
+}
+
+void frmIif::fillRecentMenu()
+{
+    m_recentMenu->clear();
+    for (int i = 0; i < m_recentFiles.size(); ++i) {
+        const QString path = m_recentFiles[i];
+        QAction* item = m_recentMenu->addAction(
+            QStringLiteral("&%1 %2").arg(i + 1).arg(QFileInfo(path).fileName()));
+        item->setObjectName(QStringLiteral("mnuRecent%1").arg(i + 1));
+        item->setToolTip(shown(path));
+        item->setStatusTip(shown(path));
+        connect(item, &QAction::triggered, this, [this, path] { openFormulaFile(path); });
+    }
+    // The menu stays enabled: it goes with the button, which opens the dialog.
+    if (m_recentFiles.isEmpty())
+        m_recentMenu->addAction(QStringLiteral("Aucun fichier récent"))->setEnabled(false);
+}
+
+void frmIif::rememberFile(const QString& path)
+{
+    m_recentFiles = withRecentFile(m_recentFiles, path);
+    for (int i = 0; i < kRecentFiles; ++i)
+        std::ignore = services().writeSetting(kAppName, kSectionFichiers, recentKey(i),
+                                              m_recentFiles.value(i));
+    fillRecentMenu();
+}
+
+bool frmIif::formulaChangedSinceFile() const
+{
+    const QString now = asInFile(formulaText());
+    return m_filePath.isEmpty() ? !now.isEmpty() : now != m_fileText;
+}
+
+void frmIif::updateFileTitle()
+{
+    if (m_filePath.isEmpty()) {
+        setWindowTitle(QStringLiteral("Brelok"));
+        setWindowModified(false);
+        return;
+    }
+    setWindowTitle(QFileInfo(m_filePath).fileName() + QStringLiteral("[*] - Brelok"));
+    setWindowModified(formulaChangedSinceFile());
+}
+
+void frmIif::commandOuvrir()
+{
+    const QString folder =
+        m_filePath.isEmpty() ? QDir::homePath() : QFileInfo(m_filePath).absolutePath();
+    const auto path = services().openFile({QStringLiteral("Ouvrir"), folder, formulaFileFilters()});
+    if (path)
+        openFormulaFile(*path);
+}
+
+// The file's formula takes the place of the current one, which is asked about first when
+// it would be lost: typed and never saved, or changed since its file.
+void frmIif::openFormulaFile(const QString& path)
+{
+    const FormulaFile file = readFormulaFile(path);
+    if (!file.error.isEmpty()) {
+        services().messageBox({QStringLiteral("Le fichier « %1 » n'a pas pu être lu : %2.")
+                                   .arg(shown(path), file.error),
+                               platform::MsgButtons::Ok, platform::MsgIcon::Exclamation, kAppName});
+        return;
+    }
+    if (formulaChangedSinceFile() &&
+        services().messageBox({QStringLiteral("La formule actuelle n'est pas enregistrée ; elle "
+                                              "sera remplacée par celle du fichier « %1 ».")
+                                       .arg(QFileInfo(path).fileName()) +
+                                   kCrLf + QStringLiteral("Continuer ?"),
+                               platform::MsgButtons::YesNo, platform::MsgIcon::Question,
+                               kAppName}) == platform::MsgAnswer::No)
+        return;
+    if (m_master)
+        dropTree();
+    lockPane(false);
+    m_etat = EtatVide;
+    m_filePath = QFileInfo(path).absoluteFilePath();
+    setPaneText(file.text);
+    rememberFile(m_filePath);
+    if (!file.text.trimmed().isEmpty())
+        CreeArborescence(m_rtfMain->toPlainText());
+    // The tree writes the formula its own way (the function's name as configured, continued
+    // lines joined); that is the file's formula until the user changes it, and an unchanged
+    // file is never written again.
+    m_fileText = asInFile(formulaText());
+    updateFileTitle();
+}
+
+void frmIif::commandEnregistrerSous()
+{
+    const QString proposed =
+        m_filePath.isEmpty() ? QDir::homePath() + QStringLiteral("/formule.txt") : m_filePath;
+    const auto answer =
+        services().saveFile({QStringLiteral("Enregistrer sous"), proposed, formulaFileFilters()});
+    if (!answer)
+        return;
+    saveFormulaFile(answer->filter == 0 ? withTextExtension(answer->path) : answer->path);
+}
+
+// Ctrl+S: into the formula's file, or as "Enregistrer sous…" when it has none.
+void frmIif::commandEnregistrerFichier()
+{
+    if (m_filePath.isEmpty())
+        commandEnregistrerSous();
+    else if (formulaChangedSinceFile())
+        saveFormulaFile(m_filePath);
+}
+
+void frmIif::saveFormulaFile(const QString& path)
+{
+    const QString text = asInFile(formulaText());
+    const QString error = writeFormulaFile(path, text);
+    if (!error.isEmpty()) {
+        services().messageBox({QStringLiteral("Le fichier « %1 » n'a pas pu être écrit : %2.")
+                                   .arg(shown(path), error),
+                               platform::MsgButtons::Ok, platform::MsgIcon::Exclamation, kAppName});
+        return;
+    }
+    m_filePath = QFileInfo(path).absoluteFilePath();
+    m_fileText = text;
+    rememberFile(m_filePath);
+    updateFileTitle();
+}
+
+// On closing: a formula changed since its file is asked about.
+bool frmIif::mayLeaveFile()
+{
+    if (m_filePath.isEmpty() || !formulaChangedSinceFile())
+        return true;
+    return services().messageBox(
+               {QStringLiteral("Les modifications de « %1 » ne sont pas enregistrées.")
+                        .arg(QFileInfo(m_filePath).fileName()) +
+                    kCrLf + QStringLiteral("Quitter sans les enregistrer ?"),
+                platform::MsgButtons::YesNo, platform::MsgIcon::Question, kAppName}) ==
+           platform::MsgAnswer::Yes;
+}
+
+} // namespace brelok

@@ -1,0 +1,283 @@
+// Formulas in files: "Ouvrir…", "Enregistrer sous…", Ctrl+S, the recent files, the title with
+// "*" while the formula differs from its file, and the questions that keep a change from
+// being lost.
+#include "window_fixture.h"
+
+#include <formulafile.h>
+#include <frmiif.h>
+#include <textpane.h>
+
+#include <ctliif/ctliif.h>
+#include <ctliif/partlabel.h>
+#include <formula/reader.h>
+#include <platform/control_collection.h>
+#include <platform/testing/test_main.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolBar>
+
+using namespace Qt::StringLiterals;
+using brelok::frmIif;
+using morvane::CtlIif;
+using platform::MsgAnswer;
+
+namespace {
+// A bracketed field, a comma and parentheses inside quotes, doubled quotes, a continued line.
+const QString kFormula = u"IIf([Prix HT] > 100, \"cher (très, très)\", _\n"
+                         u"IIf([Nom] Like \"*\"\"x\"\"*\", \"a\", \"b\"))"_s;
+
+// The same formula as the tree writes it: the function's name as configured, the continued
+// line joined.
+const QString kBuilt = u"Iif([Prix HT] > 100, \"cher (très, très)\", "_s
+                       u"Iif([Nom] Like \"*\"\"x\"\"*\", \"a\", \"b\"))"_s;
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+bool writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+} // namespace
+
+class TestFiles : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void openBuildsTheTree_data();
+    void openBuildsTheTree();
+    void changesMarkTheTitleAndCtrlSSaves();
+    void saveAsWritesWhatReadsBack();
+    void failuresNameTheFileAndChangeNothing_data();
+    void failuresNameTheFileAndChangeNothing();
+    void unsavedChangesAreAskedAbout();
+    void recentFilesAreKeptAndOpened();
+
+private:
+    frmIif* window() const { return m_open.window.get(); }
+    platform::testing::ScriptedServices& services() const { return *m_open.services; }
+    QString path(const QString& name) const { return m_dir.filePath(name); }
+    // On the button itself, left of the arrow that "Ouvrir" has for its recent files.
+    void click(const QString& key)
+    {
+        QWidget* tool = window()->toolbar()->widgetForAction(window()->button(key));
+        QTest::mouseClick(tool, Qt::LeftButton, {}, QPoint(tool->height() / 2, tool->height() / 2));
+    }
+    void openThroughDialog(const QString& file)
+    {
+        services().answerOpenFile(file);
+        click(u"Ouvrir"_s);
+        QCoreApplication::processEvents();
+    }
+    void editCondition(const QString& text)
+    {
+        CtlIif* master = window()->miifMaster();
+        QTest::mouseClick(master->partLabel(1), Qt::LeftButton);
+        window()->rtfMain()->selectAll();
+        QTest::keyClicks(window()->rtfMain(), text);
+        QTest::keyClick(window()->rtfMain(), Qt::Key_Return);
+        QCoreApplication::processEvents(); // the change becomes a step of the history
+    }
+
+    testing::OpenWindow m_open;
+    QTemporaryDir m_dir;
+};
+
+void TestFiles::init()
+{
+    QVERIFY(m_dir.isValid());
+    QVERIFY(m_open.open());
+}
+
+void TestFiles::cleanup()
+{
+    QVERIFY(m_open.close());
+}
+
+void TestFiles::openBuildsTheTree_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("pane");
+    const QByteArray utf8 = kFormula.toUtf8();
+    QTest::newRow("line feeds") << utf8 + '\n' << kBuilt;
+    QTest::newRow("CR LF, no end of line") << QByteArray(utf8).replace("\n", "\r\n") << kBuilt;
+    QTest::newRow("byte order mark") << QByteArray("\xEF\xBB\xBF") + utf8 + '\n' << kBuilt;
+    QTest::newRow("accents") << u"Iif([Âge] >= 18, \"majeur\", \"mineur\")\n"_s.toUtf8()
+                             << u"Iif([Âge] >= 18, \"majeur\", \"mineur\")"_s;
+}
+
+void TestFiles::openBuildsTheTree()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, pane);
+    QVERIFY(writeBytes(path(u"f.txt"_s), bytes));
+    openThroughDialog(path(u"f.txt"_s));
+    QCOMPARE(services().openRequests().size(), 1);
+    QCOMPARE(window()->rtfMain()->toPlainText(), pane);
+    QVERIFY(window()->miifMaster());
+    QCOMPARE(window()->meEtat(), brelok::EtatArbre);
+    QCOMPARE(window()->windowTitle(), u"f.txt[*] - Brelok"_s);
+    QVERIFY(!window()->isWindowModified());
+    QCOMPARE(window()->filePath(), path(u"f.txt"_s));
+}
+
+void TestFiles::changesMarkTheTitleAndCtrlSSaves()
+{
+    QVERIFY(writeBytes(path(u"f.txt"_s), kFormula.toUtf8() + '\n'));
+    openThroughDialog(path(u"f.txt"_s));
+    // Unchanged, the file is not written again in the tree's own way.
+    QApplication::setActiveWindow(window());
+    QTest::keyClick(window(), Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(fileBytes(path(u"f.txt"_s)), kFormula.toUtf8() + '\n');
+    editCondition(u"[Prix HT] > 200"_s);
+    QVERIFY(window()->isWindowModified());
+    // Undone, the formula is the file's again.
+    QApplication::setActiveWindow(window());
+    QTest::keyClick(window(), Qt::Key_Z, Qt::ControlModifier);
+    QVERIFY(!window()->isWindowModified());
+    QTest::keyClick(window(), Qt::Key_Y, Qt::ControlModifier);
+    QVERIFY(window()->isWindowModified());
+
+    QTest::keyClick(window(), Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(!window()->isWindowModified());
+    QVERIFY(services().saveRequests().isEmpty()); // the file's own name, no dialog
+    QString expected = kBuilt;
+    expected.replace(u"> 100"_s, u"> 200"_s);
+    QCOMPARE(QString::fromUtf8(fileBytes(path(u"f.txt"_s))), expected + u'\n');
+}
+
+void TestFiles::saveAsWritesWhatReadsBack()
+{
+    window()->CreeArborescence(kFormula);
+    QCOMPARE(window()->windowTitle(), u"Brelok"_s);
+    services().answerSaveFile(platform::SaveAnswer{path(u"formule"_s), 0});
+    click(u"EnregistrerSous"_s);
+    QCOMPARE(services().saveRequests().size(), 1);
+    QCOMPARE(services().saveRequests()[0].filters, brelok::formulaFileFilters());
+    // The kind's extension is added to a name without one.
+    QCOMPARE(window()->filePath(), path(u"formule.txt"_s));
+    QCOMPARE(window()->windowTitle(), u"formule.txt[*] - Brelok"_s);
+    QVERIFY(!window()->isWindowModified());
+    const brelok::FormulaFile back = brelok::readFormulaFile(path(u"formule.txt"_s));
+    QVERIFY(back.error.isEmpty());
+    QCOMPARE(back.text, window()->miifMaster()->Texte().replace(u"\r\n"_s, u"\n"_s));
+
+    // Any extension the user chooses is kept under "Tous les fichiers".
+    services().answerSaveFile(platform::SaveAnswer{path(u"formule.iif"_s), 1});
+    QApplication::setActiveWindow(window());
+    QTest::keyClick(window(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(window()->filePath(), path(u"formule.iif"_s));
+    QCOMPARE(fileBytes(path(u"formule.iif"_s)), fileBytes(path(u"formule.txt"_s)));
+}
+
+void TestFiles::failuresNameTheFileAndChangeNothing_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("missing file") << u"open"_s << u"absent.txt"_s << u"n'a pas pu être lu"_s;
+    QTest::newRow("not UTF-8") << u"open"_s << u"latin1.txt"_s
+                               << u"n'a pas pu être lu : ce n'est pas un texte en UTF-8."_s;
+    QTest::newRow("folder missing") << u"save"_s << u"absent/f.txt"_s << u"n'a pas pu être écrit"_s;
+}
+
+void TestFiles::failuresNameTheFileAndChangeNothing()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, file);
+    QFETCH(QString, message);
+    QVERIFY(writeBytes(path(u"latin1.txt"_s), QByteArray("Iif(a, \"\xE9t\xE9\", b)")));
+    window()->CreeArborescence(kFormula);
+    const QString before = window()->miifMaster()->Texte();
+
+    services().answer(MsgAnswer::Ok);
+    if (action == u"open") {
+        openThroughDialog(path(file));
+    } else {
+        services().answerSaveFile(platform::SaveAnswer{path(file), 0});
+        click(u"EnregistrerSous"_s);
+    }
+    QCOMPARE(services().shown().size(), 1);
+    const QString text = services().shown()[0].text;
+    QVERIFY2(text.contains(u"« "_s + QDir::toNativeSeparators(path(file)) + u" »"_s),
+             qPrintable(text));
+    QVERIFY2(text.contains(message), qPrintable(text));
+    QCOMPARE(window()->miifMaster()->Texte(), before);
+    QVERIFY(window()->filePath().isEmpty());
+    QCOMPARE(window()->windowTitle(), u"Brelok"_s);
+    QVERIFY(window()->recentFiles().isEmpty());
+    QVERIFY(!QFile::exists(path(u"absent"_s)));
+}
+
+void TestFiles::unsavedChangesAreAskedAbout()
+{
+    QVERIFY(writeBytes(path(u"a.txt"_s), "Iif(a, 1, 2)\n"));
+    QVERIFY(writeBytes(path(u"b.txt"_s), "Iif(b, 3, 4)\n"));
+    // A formula typed and never saved: opening a file over it asks; No keeps it.
+    QTest::keyClicks(window()->rtfMain(), u"Iif(x, y, z)"_s);
+    services().answer(MsgAnswer::No);
+    openThroughDialog(path(u"a.txt"_s));
+    QCOMPARE(services().shown().size(), 1);
+    QVERIFY(services().shown()[0].text.contains(u"« a.txt »"_s));
+    QCOMPARE(window()->rtfMain()->toPlainText(), u"Iif(x, y, z)"_s);
+    QVERIFY(window()->filePath().isEmpty());
+
+    services().answer(MsgAnswer::Yes);
+    openThroughDialog(path(u"a.txt"_s));
+    QCOMPARE(window()->miifMaster()->Texte(), u"Iif(a, 1, 2)"_s);
+    // The file's own formula, unchanged: the next file opens without a question.
+    openThroughDialog(path(u"b.txt"_s));
+    QCOMPARE(services().shown().size(), 2);
+    QCOMPARE(window()->miifMaster()->Texte(), u"Iif(b, 3, 4)"_s);
+
+    // Changed, the window asks before it closes; No keeps it open.
+    editCondition(u"c"_s);
+    services().answer(MsgAnswer::No);
+    QVERIFY(!window()->close());
+    QVERIFY(window()->isVisible());
+    QVERIFY(services().shown().last().text.contains(u"« b.txt »"_s));
+    QCOMPARE(fileBytes(path(u"b.txt"_s)), QByteArray("Iif(b, 3, 4)\n"));
+}
+
+void TestFiles::recentFilesAreKeptAndOpened()
+{
+    for (int i = 1; i <= 9; ++i) {
+        QVERIFY(writeBytes(path(u"f%1.txt"_s.arg(i)), u"Iif(a, %1, 0)\n"_s.arg(i).toUtf8()));
+        openThroughDialog(path(u"f%1.txt"_s.arg(i)));
+    }
+    // The last eight, the latest first, in the settings as well.
+    QStringList expected;
+    for (int i = 9; i >= 2; --i)
+        expected << path(u"f%1.txt"_s.arg(i));
+    QCOMPARE(window()->recentFiles(), expected);
+    for (int i = 0; i < 8; ++i)
+        QCOMPARE(services().storedSetting(u"Brelok"_s, u"Fichiers"_s, u"Recent%1"_s.arg(i + 1)),
+                 std::optional<QString>(expected[i]));
+    QCOMPARE(window()->recentMenu()->actions().size(), 8);
+    QCOMPARE(window()->recentMenu()->actions()[0]->text(), u"&1 f9.txt"_s);
+
+    // Chosen from the menu, a recent file opens and comes first.
+    window()->recentMenu()->actions()[3]->trigger();
+    QCOMPARE(window()->miifMaster()->Texte(), u"Iif(a, 6, 0)"_s);
+    QCOMPARE(window()->recentFiles().first(), path(u"f6.txt"_s));
+
+    // A new window finds them again.
+    frmIif again(services());
+    QCOMPARE(again.recentFiles().size(), 8);
+    QCOMPARE(again.recentFiles().first(), path(u"f6.txt"_s));
+}
+
+BRELOK_TEST_MAIN(TestFiles)
+#include "tst_files.moc"
