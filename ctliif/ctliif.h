@@ -194,6 +194,9 @@ public:
     int zoomPercent() const;
     void applyZoom();
 
+    // The part Tab has reached on the focused box, 1 to 3; 0 for none.
+    qint32 keyPart() const { return m_keyPart; }
+
     // --- State the host and the tests may look at ----------------------------------
     int BackgroundPicture() const { return m_picture; }
     CtlIif* extVrai() const { return m_extVrai; }
@@ -225,11 +228,14 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     friend class CtlIifTestAccess;
 
     void placeLabels(int zoomPercent);
+    void setKeyPart(qint32 part);
 
     // Raises an event on this node; every ancestor that still holds this subtree re-raises it.
     void raiseEvent(const QString& name, const QVariantList& args = {});
@@ -367,6 +373,7 @@ private:
     QMenu* m_menuTitre = nullptr;
     QPoint m_popupAt; // where the mouse was released, for the popup menus
     QPointer<QWidget> m_pressedLabel;
+    qint32 m_keyPart = 0;
 
     void setParentPartValue(qint32 value) { m_parentPart = ESelectedPart(value); }
 };

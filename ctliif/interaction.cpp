@@ -115,12 +115,27 @@ void CtlIif::keyPressEvent(QKeyEvent* event)
             });
         return;
     }
-    // Shift+F10 and the menu key open the title's menu, under the title.
+    // Shift+F10 and the menu key open the menu of the part reached with Tab, or the title's,
+    // under it.
     if (event->key() == Qt::Key_Menu ||
         (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier)) {
         event->accept();
+        if (m_keyPart > 0) {
+            QWidget* label = m_partLabels[size_t(m_keyPart - 1)];
+            m_popupAt = label->mapToGlobal(label->rect().center());
+            const qint32 part = m_keyPart;
+            guarded([&] { releaseOnPart(Qt::RightButton, part); });
+            return;
+        }
         m_popupAt = m_titleLabels[1]->mapToGlobal(m_titleLabels[1]->rect().center());
         guarded([&] { releaseOnTitle(Qt::RightButton); });
+        return;
+    }
+    // Enter on the part reached with Tab edits it, as a click does.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && m_keyPart > 0) {
+        event->accept();
+        const qint32 part = m_keyPart;
+        guarded([&] { pressOnPart(part); });
         return;
     }
     if (CtlIif* next = neighbour(event->key())) {
@@ -129,6 +144,37 @@ void CtlIif::keyPressEvent(QKeyEvent* event)
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+// Tab and Shift+Tab go through the box's three parts, then on to the next widget.
+bool CtlIif::focusNextPrevChild(bool next)
+{
+    if (m_masterId.isEmpty())
+        return QWidget::focusNextPrevChild(next);
+    const qint32 part = m_keyPart + (next ? 1 : -1);
+    if (m_keyPart == 0 && !next)
+        return QWidget::focusNextPrevChild(next);
+    if (part < 1 || part > 3) {
+        setKeyPart(0);
+        return QWidget::focusNextPrevChild(next);
+    }
+    setKeyPart(part);
+    return true;
+}
+
+void CtlIif::focusOutEvent(QFocusEvent* event)
+{
+    // A menu opened from the part leaves its frame; anything else takes it away.
+    if (event->reason() != Qt::PopupFocusReason)
+        setKeyPart(0);
+    QWidget::focusOutEvent(event);
+}
+
+void CtlIif::setKeyPart(qint32 part)
+{
+    for (qint32 i = 1; i <= 3; ++i)
+        m_partLabels[size_t(i - 1)]->setKeyMark(i == part);
+    m_keyPart = part;
 }
 
 // The box an arrow leads to: up to the parent, down to the value if true's box (else the

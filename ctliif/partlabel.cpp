@@ -1,5 +1,8 @@
 #include "ctliif/partlabel.h"
 
+#include <QStyleOptionFocusRect>
+#include <QStylePainter>
+
 #include "ctliif/types.h"
 
 #include <QPalette>
@@ -38,6 +41,27 @@ void PartLabel::setBackColor(qint32 color)
         c = QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
     p.setColor(QPalette::Window, c);
     setPalette(p);
+}
+
+void PartLabel::setKeyMark(bool marked)
+{
+    if (m_keyMark == marked)
+        return;
+    m_keyMark = marked;
+    update();
+}
+
+void PartLabel::paintEvent(QPaintEvent* event)
+{
+    ElidedLabel::paintEvent(event);
+    if (!m_keyMark)
+        return;
+    QStylePainter painter(this);
+    QStyleOptionFocusRect frame;
+    frame.initFrom(this);
+    frame.rect = rect().adjusted(1, 1, -1, -1);
+    frame.backgroundColor = palette().color(QPalette::Window);
+    painter.drawPrimitive(QStyle::PE_FrameFocusRect, frame);
 }
 
 void PartLabel::setItalic(bool italic)

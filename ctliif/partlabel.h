@@ -29,12 +29,20 @@ public:
     bool isItalic() const { return font().italic(); }
     void setItalic(bool italic);
 
+    // The part reached with Tab shows a focus frame.
+    bool keyMark() const { return m_keyMark; }
+    void setKeyMark(bool marked);
+
     static QString encode(const QString& text);
     static QString decode(const QString& caption);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     QString m_caption;
     qint32 m_backColor;
+    bool m_keyMark = false;
 };
 
 } // namespace morvane

@@ -56,6 +56,7 @@ private Q_SLOTS:
     void copyTextsToClipboard();
     void ignoresInputOutsideTree();
     void arrowsGoFromBoxToBox();
+    void tabGoesThroughTheParts();
 
 private:
     CtlIif* node(const QString& name) const
@@ -548,6 +549,57 @@ void TestInteraction::arrowsGoFromBoxToBox()
     QVERIFY(deepest && deepest->Niveau() == 12);
     QWidget* view = m_window->picContain();
     QVERIFY(view->rect().contains(QRect(deepest->mapTo(view, QPoint(0, 0)), deepest->size())));
+}
+
+// Tab goes through the focused box's parts and then on; Enter edits the part reached, as a
+// click does, and Shift+F10 opens that part's menu.
+void TestInteraction::tabGoesThroughTheParts()
+{
+    m_window->CreeArborescence(QStringLiteral("Iif(a, \"oui\", Iif(c, 3, 4))"));
+    CtlIif* top = m_window->miifMaster();
+    leftClick(top->titleLabel(1));
+    QVERIFY(top->hasFocus());
+    const auto marks = [top] {
+        QList<bool> out;
+        for (int part = 1; part <= 3; ++part)
+            out << top->partLabel(part)->keyMark();
+        return out;
+    };
+    QCOMPARE(top->keyPart(), 0);
+    QTest::keyClick(top, Qt::Key_Tab);
+    QCOMPARE(top->keyPart(), 1);
+    QCOMPARE(marks(), (QList<bool>{true, false, false}));
+    QTest::keyClick(top, Qt::Key_Tab);
+    QTest::keyClick(top, Qt::Key_Tab);
+    QCOMPARE(marks(), (QList<bool>{false, false, true}));
+    QTest::keyClick(top, Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(top->keyPart(), 2);
+    QVERIFY(top->hasFocus());
+
+    // Shift+F10: the value's menu, the part selected.
+    QTest::keyClick(top, Qt::Key_F10, Qt::ShiftModifier);
+    QMenu* values = top->menu(QStringLiteral("mnuContextuelValeur"));
+    QVERIFY(values->isVisible());
+    values->close();
+    QCOMPARE(top->SelectedPart(), morvane::ESelectedPartVrai);
+
+    // Enter: the value is edited in the pane, as after a click.
+    QApplication::setActiveWindow(m_window.get());
+    top->setFocus(Qt::OtherFocusReason);
+    QCOMPARE(top->keyPart(), 2);
+    QTest::keyClick(top, Qt::Key_Return);
+    QCOMPARE(m_window->meEtat(), brelok::EtatEdition);
+    QCOMPARE(m_window->rtfMain()->toPlainText(), QStringLiteral("\"oui\""));
+    QVERIFY(!top->partLabel(2)->isEnabled());
+    QCOMPARE(marks(), (QList<bool>{false, false, false})); // the frame goes with the focus
+
+    // Past the last part, Tab leaves the box.
+    QTest::keyClick(m_window->rtfMain(), Qt::Key_Escape);
+    leftClick(top->titleLabel(1));
+    for (int i = 0; i < 4; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QVERIFY(!top->hasFocus());
+    QCOMPARE(top->keyPart(), 0);
 }
 
 BRELOK_TEST_MAIN(TestInteraction)
