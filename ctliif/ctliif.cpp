@@ -322,6 +322,7 @@ void CtlIif::placeLabels(int zoom)
         place(m_titleLabels[size_t(i)], kLabelPlaces[size_t(i)], zoom);
     for (int i = 0; i < 3; ++i)
         place(m_partLabels[size_t(i)], kLabelPlaces[size_t(i + 2)], zoom);
+    placeCollapseBadge(zoom);
 }
 
 void CtlIif::applyZoom()

@@ -194,6 +194,14 @@ public:
     int zoomPercent() const;
     void applyZoom();
 
+    // A collapsed box hides the boxes under it and shows their count; the formula is unchanged.
+    bool isCollapsed() const { return m_collapsed; }
+    void setCollapsed(bool collapsed);
+    qint32 callsBelow() const;
+    // Opens the collapsed boxes above this one.
+    void reveal();
+    QLabel* collapseBadge() const { return m_collapseBadge; }
+
     // The part Tab has reached on the focused box, 1 to 3; 0 for none.
     qint32 keyPart() const { return m_keyPart; }
 
@@ -236,6 +244,9 @@ private:
 
     void placeLabels(int zoomPercent);
     void setKeyPart(qint32 part);
+    void applyCollapse();
+    void updateCollapseBadge();
+    void placeCollapseBadge(int zoom);
 
     // Raises an event on this node; every ancestor that still holds this subtree re-raises it.
     void raiseEvent(const QString& name, const QVariantList& args = {});
@@ -374,6 +385,9 @@ private:
     QPoint m_popupAt; // where the mouse was released, for the popup menus
     QPointer<QWidget> m_pressedLabel;
     qint32 m_keyPart = 0;
+    bool m_collapsed = false;
+    bool m_hiddenByCollapse = false;
+    QLabel* m_collapseBadge = nullptr;
 
     void setParentPartValue(qint32 value) { m_parentPart = ESelectedPart(value); }
 };

@@ -131,6 +131,13 @@ void CtlIif::keyPressEvent(QKeyEvent* event)
         guarded([&] { releaseOnTitle(Qt::RightButton); });
         return;
     }
+    // "-" collapses the box's branch, "+" opens it again.
+    const bool bare = !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    if (bare && (event->key() == Qt::Key_Minus || event->key() == Qt::Key_Plus)) {
+        event->accept();
+        guarded([&] { setCollapsed(event->key() == Qt::Key_Minus); });
+        return;
+    }
     // Enter on the part reached with Tab edits it, as a click does.
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && m_keyPart > 0) {
         event->accept();
@@ -185,6 +192,8 @@ CtlIif* CtlIif::neighbour(int key) const
     case Qt::Key_Up:
         return m_relayTo;
     case Qt::Key_Down:
+        if (m_collapsed)
+            return nullptr;
         return m_extVrai ? m_extVrai.data() : m_extFaux.data();
     case Qt::Key_Left:
         return m_relayTo && m_parentPart == ESelectedPartFaux ? m_relayTo->m_extVrai.data()
@@ -288,6 +297,10 @@ void CtlIif::releaseOnTitle(Qt::MouseButton button)
         ->setText(partLabel(ESelectedPartFaux)->isVisibleTo(this)
                       ? QStringLiteral("Supprimer l'argument ") + argument
                       : QStringLiteral("Ajouter l'argument ") + argument);
+    QAction* fold = titre->findChild<QAction*>(QStringLiteral("mnuContextuelTitreReplier"));
+    fold->setText(m_collapsed ? QStringLiteral("Développer la branche (+)")
+                              : QStringLiteral("Réduire la branche (-)"));
+    fold->setEnabled(m_extVrai || m_extFaux);
     popup(titre);
 }
 

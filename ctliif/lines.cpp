@@ -55,9 +55,11 @@ void CtlIif::drawConnector(PointAncr from, PointAncr to) const
 }
 
 // Draws the line to each child in visiting order (a node, its Vrai subtree, its
-// Faux subtree). Walked with an explicit stack so that any depth is safe.
+// Faux subtree). Walked with an explicit stack so that any depth is safe. The boxes of
+// collapsed branches are hidden first, and get no line.
 void CtlIif::Reline()
 {
+    applyCollapse();
     struct Link
     {
         CtlIif* parent;
@@ -76,6 +78,8 @@ void CtlIif::Reline()
     while (!pending.empty()) {
         const Link link = pending.back();
         pending.pop_back();
+        if (link.child->isHidden())
+            continue;
         const PointAncr from = link.parent->RefPointAncr(link.part);
         const PointAncr to = link.child->RefPointAncr(ESelectedPartCond);
         surface->drawLine(QPoint(from.X, from.Y), QPoint(to.X, to.Y), kLineFlags, kLineColor);

@@ -75,7 +75,8 @@ void CtlIif::buildMenus()
                          {u"mnuContextuelTitreSéparateur2", nullptr},
                          {u"mnuContextuelTitreValSiFaux", u"Valeur si faux"},
                          {u"mnuContextuelTitreSéparateur3", nullptr},
-                         {u"mnuContextuelTitreChemin", u"Chemin"}});
+                         {u"mnuContextuelTitreChemin", u"Chemin"},
+                         {u"mnuContextuelTitreReplier", u"Réduire la branche"}});
 
     const auto on = [this](QMenu* menu, const char16_t* name, auto command) {
         QAction* action = menu->findChild<QAction*>(QString::fromUtf16(name));
@@ -101,6 +102,7 @@ void CtlIif::buildMenus()
     on(m_menuTitre, u"mnuContextuelTitreSupprimer", [this] { DemandeSuppr(); });
     on(m_menuTitre, u"mnuContextuelTitreValSiFaux", [this] { toggleValueIfFalse(); });
     on(m_menuTitre, u"mnuContextuelTitreChemin", [this] { copyConditionPath(); });
+    on(m_menuTitre, u"mnuContextuelTitreReplier", [this] { setCollapsed(!m_collapsed); });
 }
 
 // The conditions under which the box is reached, for a note or a query.

@@ -353,6 +353,7 @@ void frmIif::placeFindBar()
 
 void frmIif::ensureNodeVisible(morvane::CtlIif* node)
 {
+    node->reveal(); // a box inside a collapsed branch is shown first
     constexpr int kMargin = 300;
     const QRect view(m_scrHIif->value(), m_scrVIif->value(),
                      platform::toTwips(m_picContain->width()),

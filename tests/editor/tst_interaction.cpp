@@ -12,6 +12,8 @@
 #include <platform/testing/test_main.h>
 #include <platform/twips.h>
 
+#include <QApplication>
+#include <QLabel>
 #include <QMenu>
 #include <QMimeData>
 #include <QTest>
@@ -57,6 +59,7 @@ private Q_SLOTS:
     void ignoresInputOutsideTree();
     void arrowsGoFromBoxToBox();
     void tabGoesThroughTheParts();
+    void branchesCollapseAndOpen();
 
 private:
     CtlIif* node(const QString& name) const
@@ -600,6 +603,92 @@ void TestInteraction::tabGoesThroughTheParts()
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QVERIFY(!top->hasFocus());
     QCOMPARE(top->keyPart(), 0);
+}
+
+// A branch collapses from the title menu or with "-", showing how many calls it hides, and
+// opens with "+"; lines follow, the formula never changes, and a box reached by the keys or
+// by Find inside a collapsed branch is shown.
+void TestInteraction::branchesCollapseAndOpen()
+{
+    const QString formula =
+        QStringLiteral("Iif(a, Iif(b, 1, Iif(d, 5, 6)), Iif(c, 3, Iif(e, \"fin\", 0)))");
+    m_window->CreeArborescence(formula);
+    CtlIif* top = m_window->miifMaster();
+    CtlIif* left = node(QStringLiteral("iifMasterV"));
+    CtlIif* deep = node(QStringLiteral("iifMasterVF"));
+    const auto shownBoxes = [this] {
+        int shown = 0;
+        for (CtlIif* n : m_window->picIntern()->findChildren<CtlIif*>())
+            shown += n->isVisible();
+        return shown;
+    };
+    const auto lines = [this] {
+        m_window->relayout();
+        return m_window->picIntern()->strokes().size();
+    };
+    QCOMPARE(shownBoxes(), 5);
+    QCOMPARE(lines(), qsizetype(4));
+
+    // From the title menu: the branch under "iifMasterV" goes, its count shows.
+    rightClick(left->titleLabel(1));
+    QAction* fold = left->menu(QStringLiteral("mnuContextuelTitre"))
+                        ->findChild<QAction*>(QStringLiteral("mnuContextuelTitreReplier"));
+    QCOMPARE(fold->text(), QStringLiteral("Réduire la branche (-)"));
+    choose(left, QStringLiteral("mnuContextuelTitre"), QStringLiteral("mnuContextuelTitreReplier"));
+    QVERIFY(left->isCollapsed());
+    QVERIFY(!deep->isVisible());
+    QCOMPARE(shownBoxes(), 4);
+    QCOMPARE(lines(), qsizetype(3));
+    QVERIFY(left->collapseBadge() && left->collapseBadge()->isVisible());
+    QCOMPARE(left->collapseBadge()->text(), QStringLiteral("+1"));
+    QCOMPARE(top->ReconsTexte(), formula);
+
+    // "-" on the master: everything under it; "+" brings back only what was not collapsed.
+    leftClick(top->titleLabel(1));
+    QTest::keyClick(top, Qt::Key_Minus);
+    QCOMPARE(top->collapseBadge()->text(), QStringLiteral("+4"));
+    QCOMPARE(shownBoxes(), 1);
+    QCOMPARE(lines(), qsizetype(0));
+    QTest::keyClick(top, Qt::Key_Down); // nothing to go down to while collapsed
+    QVERIFY(top->hasFocus());
+    QTest::keyClick(top, Qt::Key_Plus);
+    QCOMPARE(shownBoxes(), 4);
+    QVERIFY(!top->collapseBadge()->isVisible());
+    QVERIFY(!deep->isVisible());
+
+    // A box added under a collapsed branch stays hidden, its count grows.
+    CtlIif* right = node(QStringLiteral("iifMasterF"));
+    leftClick(right->titleLabel(1));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Minus);
+    QVERIFY(!node(QStringLiteral("iifMasterFF"))->isVisible());
+    QCOMPARE(top->ReconsTexte(), formula);
+    rightClick(right->partLabel(2));
+    choose(right, QStringLiteral("mnuContextuelValeur"),
+           QStringLiteral("mnuContextuelValeurAjouter"));
+    QVERIFY(node(QStringLiteral("iifMasterFV")) &&
+            !node(QStringLiteral("iifMasterFV"))->isVisible());
+    QCOMPARE(right->collapseBadge()->text(), QStringLiteral("+2"));
+    QCOMPARE(lines(), qsizetype(2));
+
+    // Reached by Find, a box inside a collapsed branch is shown (its branch opens).
+    QApplication::setActiveWindow(m_window.get());
+    QTest::keyClick(m_window.get(), Qt::Key_F, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("fin"));
+    QVERIFY(node(QStringLiteral("iifMasterFF"))->isVisible());
+    QVERIFY(!node(QStringLiteral("iifMasterF"))->isCollapsed());
+    QVERIFY(left->isCollapsed()); // the other branch stays as it was
+
+    // A box with no call under it has nothing to collapse.
+    CtlIif* leaf = node(QStringLiteral("iifMasterFF"));
+    rightClick(leaf->titleLabel(1));
+    QMenu* leafMenu = leaf->menu(QStringLiteral("mnuContextuelTitre"));
+    QVERIFY(leafMenu->isVisible());
+    QVERIFY(
+        !leafMenu->findChild<QAction*>(QStringLiteral("mnuContextuelTitreReplier"))->isEnabled());
+    leafMenu->close();
+    leftClick(leaf->titleLabel(1));
+    QTest::keyClick(leaf, Qt::Key_Minus);
+    QVERIFY(!leaf->isCollapsed());
 }
 
 BRELOK_TEST_MAIN(TestInteraction)
