@@ -2,6 +2,8 @@
 
 #include "ctliif/types.h"
 
+#include <formula/diagnosis.h>
+
 #include <QLabel>
 #include <QPointer>
 #include <QVariant>
@@ -14,7 +16,6 @@ class QMenu;
 
 namespace formula {
 struct Call;
-struct Diagnosis;
 struct Reading;
 struct TextParams;
 struct Value;
@@ -193,6 +194,10 @@ public:
     // The zoom of the surface the node lies on; applyZoom() scales the node to it after a change.
     int zoomPercent() const;
     void applyZoom();
+
+    // Where in the text given to a master the reason it gave no tree lies: the refusal's
+    // subject, or the question the user declined; none once a tree is built.
+    std::optional<formula::Span> refusalFocus() const { return m_refusalFocus; }
 
     // A collapsed box hides the boxes under it and shows their count; the formula is unchanged.
     bool isCollapsed() const { return m_collapsed; }
@@ -387,6 +392,7 @@ private:
     qint32 m_keyPart = 0;
     bool m_collapsed = false;
     bool m_hiddenByCollapse = false;
+    std::optional<formula::Span> m_refusalFocus;
     QLabel* m_collapseBadge = nullptr;
 
     void setParentPartValue(qint32 value) { m_parentPart = ESelectedPart(value); }

@@ -47,8 +47,12 @@ public:
     explicit BoxQuestions(platform::Services& services) : m_services(services) {}
     bool yes(const formula::Diagnosis& question) override
     {
-        return m_services.messageBox(boxOf(question)) == platform::MsgAnswer::Yes;
+        const bool yes = m_services.messageBox(boxOf(question)) == platform::MsgAnswer::Yes;
+        if (!yes)
+            declined = question.focus;
+        return yes;
     }
+    std::optional<formula::Span> declined; // what the question declined was about
 
 private:
     platform::Services& m_services;
@@ -73,6 +77,9 @@ void CtlIif::setTexte(const QString& value)
             m_citation = reading.params.quote;
         }
         if (!reading.call) {
+            if (master)
+                m_refusalFocus =
+                    reading.refusal ? std::optional(reading.refusal->focus) : questions.declined;
             refuse(reading.refusal);
             return;
         }

@@ -32,7 +32,7 @@ void frmIif::CreeArborescence(const QString& texte)
     // A tree left behind a pane emptied during an edit gives way to the new one.
     if (m_master)
         dropTree();
-    auto* master = qobject_cast<morvane::CtlIif*>(
+    const QPointer<morvane::CtlIif> master = qobject_cast<morvane::CtlIif*>(
         controls().add(QStringLiteral("Morvane.CtlIif"), QStringLiteral("iifMaster"), m_picIntern));
     if (!master)
         throw tavrin::Error(tavrin::Error::kInvalidCall,
@@ -71,10 +71,31 @@ void frmIif::CreeArborescence(const QString& texte)
         refreshLogic();
     } else {
         lockPane(false);
-        m_rtfMain->setSelection(0, m_rtfMain->toPlainText().size());
+        selectRefusal(master ? master->refusalFocus() : std::nullopt);
         m_rtfMain->setFocus();
         m_etat = EtatSaisie;
     }
+}
+
+// After a text gives no tree, the pane selects what the message was about (the isolated
+// parenthesis, the unclosed quote, the arguments in surplus…) and shows it; the whole text
+// when the message is about all of it.
+void frmIif::selectRefusal(std::optional<formula::Span> focus)
+{
+    const QString pane = m_rtfMain->toPlainText();
+    if (!focus || focus->end <= focus->start) {
+        m_rtfMain->setSelection(0, pane.size());
+        return;
+    }
+    // The tree read the pane's text with its line ends as carriage return and line feed.
+    const QString read = withCrLf(pane);
+    const auto inPane = [&read](qsizetype at) {
+        at = qBound<qsizetype>(0, at, read.size());
+        return at - QStringView(read).first(at).count(u'\r');
+    };
+    const qsizetype start = inPane(focus->start);
+    m_rtfMain->setSelection(start, inPane(focus->end) - start);
+    m_rtfMain->ensureCursorVisible();
 }
 
 void frmIif::setPaneText(const QString& text)

@@ -33,7 +33,9 @@ struct Diagnosis
     QString text;
     Icon icon = Icon::Information;
     int help = 0; // the help topic; 0 when the box has no Help button
-    Span span;    // where in the text given it applies
+    Span span;    // where in the text given it applies: the call read, as a rule
+    Span focus;   // the piece of it the message is about: the isolated parenthesis, the
+                  // unclosed quote, the arguments in surplus, the text before the call…
 
     bool isQuestion() const { return icon == Icon::Question; }
     bool operator==(const Diagnosis&) const = default;

@@ -2,6 +2,8 @@
 // and the questions, as the tree of boxes shows and asks them.
 #include "formula/reader.h"
 
+#include "formula/tokens.h"
+
 #include "formula/grammar.h"
 
 #include <parenthesis/parenthexte.h>
@@ -27,11 +29,13 @@ struct Recorded
 {
     QString message;
     int help = 0;
+    Range where; // what the message is about, in the working text
     bool any() const { return help != 0; }
-    void record(const QString& text, int number)
+    void record(const QString& text, int number, Range range)
     {
         message = text;
         help = number;
+        where = range;
     }
 };
 
@@ -105,7 +109,10 @@ private:
                 QStringLiteral("Choisissez Oui pour supprimer le caractère de saut de ligne ou "
                                "Non pour traiter le ") +
                 QStringLiteral("texte tel qu'il est."),
-            Icon::Question, 0, Span{0, m_givenSize}};
+            Icon::Question,
+            0,
+            Span{0, m_givenSize},
+            Span{0, m_givenSize}};
         m_out.questions.push_back(question);
         return m_questions.yes(question);
     }
@@ -120,9 +127,22 @@ private:
             m_closeOf[size_t(pair.opening - 1)] = pair.closing - 1;
     }
 
-    Diagnosis diagnosis(Kind kind, const QString& text, Icon icon, int help, Range range) const
+    Diagnosis diagnosis(Kind kind, const QString& text, Icon icon, int help, Range range,
+                        std::optional<Range> about = std::nullopt) const
     {
-        return {kind, text, icon, help, spanOf(range)};
+        return {kind, text, icon, help, spanOf(range), spanOf(about.value_or(range))};
+    }
+
+    // The first parenthesis without a partner, or the quoted text that never closes, as
+    // the pane marks them; `fallback` when there is none.
+    Range firstMarked(Tokens::Kind kind, Range fallback) const
+    {
+        const QString& w = m_out.working.text;
+        const Tokens tokens = tokensOf(w, m_out.params);
+        for (qsizetype i = 0; i < w.size(); ++i)
+            if (tokens.at(i) == kind)
+                return {i, kind == Tokens::Kind::OpenQuote ? w.size() : i + 1};
+        return fallback;
     }
 
     Span spanOf(Range range) const
@@ -160,16 +180,17 @@ private:
         const CallMatch match = findCall(w, p.function, range.from, range.to);
         const qsizetype position =
             match.found() ? nonBlankBefore(w, range.from, match.name) + 1 : 0;
+        const Range before = match.found() ? trimmed(range.from, match.name) : range;
         if (position == 2 && slice(range).startsWith(p.quote))
             recorded.record(
                 QStringLiteral("La fonction Immediate If est incluse dans une citation de texte."),
-                70);
+                70, before);
         else if (position > 1)
             recorded.record(QStringLiteral("La fonction Immeditate If est précédée par du texte."),
-                            9);
+                            9, before);
         else if (position == 0)
             recorded.record(
-                QStringLiteral("Pas de fonction Immeditate If dans le texte à traiter."), 7);
+                QStringLiteral("Pas de fonction Immeditate If dans le texte à traiter."), 7, range);
 
         if (first) {
             if (m_analysis.CitationErr()) {
@@ -177,7 +198,7 @@ private:
                     Kind::OpenQuote,
                     QStringLiteral(
                         "Caractère fermant de la citation de texte non trouvé. Continuer ?"),
-                    Icon::Question, 0, range);
+                    Icon::Question, 0, range, firstMarked(Tokens::Kind::OpenQuote, range));
                 m_out.questions.push_back(question);
                 if (!m_questions.yes(question))
                     return nullptr; // declined: nothing more to tell
@@ -185,7 +206,7 @@ private:
             if (m_analysis.Parentheses()->ParErr())
                 recorded.record(QStringLiteral("Cohérence des parenthèses non respectée.") + kCrLf +
                                     kSyntaxNote,
-                                8);
+                                8, firstMarked(Tokens::Kind::Unmatched, range));
         }
 
         // The call's own parenthesis, the one after its name, and its partner.
@@ -193,7 +214,7 @@ private:
         if (close < 0) {
             refusal = recorded.any()
                           ? diagnosis(Kind::Failed, kErrorIntro + kCrLf + recorded.message,
-                                      Icon::Information, recorded.help, range)
+                                      Icon::Information, recorded.help, range, recorded.where)
                           : diagnosis(Kind::Failed,
                                       QStringLiteral("Survenue d'une erreur non gérée pendant "
                                                      "l'insertion du ") +
@@ -208,14 +229,14 @@ private:
             recorded.record(
                 QStringLiteral("Arguments en surnombre dans la fonction Immeditate If.") + kCrLf +
                     kSyntaxNote,
-                10);
+                10, {separators[2], close});
         else if (separators.empty())
             recorded.record(QStringLiteral("Argument manquant dans la fonction Immeditate If.") +
                                 kCrLf + kSyntaxNote,
-                            11);
+                            11, {match.name, close + 1});
         if (recorded.any()) {
             refusal = diagnosis(Kind::Refused, kErrorIntro + kCrLf + recorded.message,
-                                Icon::Exclamation, recorded.help, range);
+                                Icon::Exclamation, recorded.help, range, recorded.where);
             return nullptr;
         }
 

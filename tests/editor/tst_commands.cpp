@@ -553,8 +553,9 @@ void TestCommands::enregistrerAfterRefusedText()
     QVERIFY(nodeNames().isEmpty());
     QCOMPARE(m_window->meEtat(), brelok::EtatSaisie);
     QCOMPARE(pane()->toPlainText(), u"Iif(a, b"_s);
-    QCOMPARE(pane()->selectionStart(), 0);
-    QCOMPARE(pane()->selectionLength(), 8);
+    // What the message is about is selected: the parenthesis left open.
+    QCOMPARE(pane()->selectionStart(), 3);
+    QCOMPARE(pane()->selectionLength(), 1);
     QVERIFY(!pane()->isLocked());
     QVERIFY(button(u"Coller"_s)->isEnabled());
 }

@@ -30,6 +30,8 @@ private Q_SLOTS:
     void errorsAreUnderlinedWhileTyping();
     void matchingParenthesisFollowsTheCaret();
     void theTreesTextIsColouredToo();
+    void aRefusalSelectsWhatItIsAbout_data();
+    void aRefusalSelectsWhatItIsAbout();
 
 private:
     brelok::TextPane* pane() const { return m_window->rtfMain(); }
@@ -76,6 +78,42 @@ void TestPaneCode::init()
 void TestPaneCode::cleanup()
 {
     QVERIFY(m_open.close());
+}
+
+void TestPaneCode::aRefusalSelectsWhatItIsAbout_data()
+{
+    QTest::addColumn<QString>("formula");
+    QTest::addColumn<int>("answer"); // to the box, or the question
+    QTest::addColumn<QString>("selected");
+    const int ok = int(platform::MsgAnswer::Ok);
+    QTest::newRow("a closing parenthesis too many") << u"Iif(a, (b), c))"_s << ok << u")"_s;
+    QTest::newRow("an opening parenthesis left open") << u"Iif(a, Left(b, c)"_s << ok << u"("_s;
+    QTest::newRow("text before the call") << u"[x] & Iif(a, b, c)"_s << ok << u"[x] &"_s;
+    QTest::newRow("arguments in surplus") << u"Iif(a, b, c, d, e)"_s << ok << u", d, e"_s;
+    QTest::newRow("surplus on a continued line") << u"Iif(a, _\nb, c, _\nd)"_s << ok << u", _\nd"_s;
+    QTest::newRow("a missing argument") << u"x + Iif(a)"_s << ok << u"Iif(a)"_s;
+    QTest::newRow("a quote never closed, declined")
+        << u"Iif(a, \"b, c)"_s << int(platform::MsgAnswer::No) << u"\"b, c)"_s;
+    QTest::newRow("no call at all: the whole text") << u"a + b"_s << ok << u"a + b"_s;
+}
+
+// After the box, the pane selects what it was about, for the user to mend at once.
+void TestPaneCode::aRefusalSelectsWhatItIsAbout()
+{
+    QFETCH(QString, formula);
+    QFETCH(int, answer);
+    QFETCH(QString, selected);
+    m_services->answer(platform::MsgAnswer(answer));
+    pane()->setPlainText(formula);
+    pane()->moveCursor(QTextCursor::End);
+    pane()->setFocus();
+    QTest::keyClick(pane(), Qt::Key_Return);
+    QVERIFY(!m_window->miifMaster());
+    QCOMPARE(pane()->toPlainText(), formula);
+    QCOMPARE(m_services->shown().size(), 1);
+    QCOMPARE(pane()->textCursor().selectedText().replace(QChar::ParagraphSeparator, u'\n'),
+             selected);
+    QVERIFY(pane()->hasFocus());
 }
 
 void TestPaneCode::typedFormulaIsColoured()
