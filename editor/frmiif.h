@@ -270,6 +270,7 @@ private:
     bool m_recordPending = false;
     bool m_restoring = false;
     bool m_quietBuild = false; // a tree built again from the history tells nothing
+    QString m_copiedCall;      // the copied call of a tree the history took away
 
     // Where each box's call and parts stand in the pane's text: the pane's text read again,
     // its calls in the boxes' order. Empty when it does not read as the tree.

@@ -84,11 +84,16 @@ void frmIif::restoreStep(const TreeSnapshot& s)
     m_restoring = true;
     if (s.tree) {
         if (!m_master || m_master->Texte() != s.text) {
+            // What "Copier le contrôle" holds outlives the tree built again.
+            const QString copied = m_master ? m_master->StringCopie() : m_copiedCall;
             m_quietBuild = true;
             CreeArborescence(s.text);
             m_quietBuild = false;
+            if (m_master)
+                m_master->setStringCopie(copied);
         }
     } else if (m_master) {
+        m_copiedCall = m_master->StringCopie();
         dropTree();
     }
     if (m_master) {

@@ -48,6 +48,8 @@
 #include <QTest>
 #include <QToolBar>
 #include <QTreeWidget>
+#include <QUndoStack>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <cstdio>
@@ -420,6 +422,8 @@ enum class Kind {
     ChecksPanel,
     Export,
     Find,
+    UndoRedo,
+    Zoom,
     Count
 };
 
@@ -449,6 +453,8 @@ constexpr int kWeights[] = {
     2,  // ChecksPanel
     1,  // Export
     2,  // Find
+    4,  // UndoRedo
+    2,  // Zoom
 };
 static_assert(std::size(kWeights) == size_t(Kind::Count));
 
@@ -529,7 +535,9 @@ struct Stats
                                                 u"simulate",
                                                 u"checks panel",
                                                 u"export",
-                                                u"find"};
+                                                u"find",
+                                                u"undo, redo",
+                                                u"zoom"};
         static_assert(std::size(names) == size_t(Kind::Count));
         QStringList parts;
         for (int k = 0; k < int(Kind::Count); ++k)
@@ -877,6 +885,10 @@ private:
             return exportTree(rng);
         case Kind::Find:
             return findInTree(rng);
+        case Kind::UndoRedo:
+            return undoRedo(rng);
+        case Kind::Zoom:
+            return zoom(rng);
         case Kind::Count:
             break;
         }
@@ -1638,6 +1650,97 @@ private:
         m_description += QStringLiteral(", Enter ×%1, Escape").arg(steps);
         QTest::keyClick(field, Qt::Key_Escape);
         expect(!m_window->findBar()->isVisible(), QStringLiteral("Escape left the find bar"));
+    }
+
+    // Ctrl+Z pressed 1 to 3 times, then Ctrl+Y as often: between them the window holds some
+    // earlier state whole; after them, the model's, with every box where it stood.
+    void undoRedo(QRandomGenerator& rng)
+    {
+        m_countShown = false;
+        const int times = 1 + int(rng.bounded(3));
+        m_description = QStringLiteral("Ctrl+Z ×%1, Ctrl+Y ×%1").arg(times);
+        // Beyond the steps there are, each key only beeps.
+        const int possible = qMin(times, m_window->history()->index());
+        m_expectedBeeps += 2 * (times - possible);
+        QHash<QString, QPoint> before;
+        for (const QString& path : pathsOf(*m_tree))
+            before.insert(path, QPoint(node(path)->Left(), node(path)->Top()));
+        QApplication::setActiveWindow(m_window.get());
+        for (int i = 0; i < times && m_error.isEmpty(); ++i) {
+            QTest::keyClick(m_window.get(), Qt::Key_Z, Qt::ControlModifier);
+            QCoreApplication::processEvents();
+            flushDeletions();
+            CtlIif* master = m_window->miifMaster();
+            if (master)
+                expect(pane()->isLocked() && pane()->toPlainText() ==
+                                                 master->ReconsTexte().replace(
+                                                     QStringLiteral("\r\n"), QStringLiteral("\n")),
+                       QStringLiteral("after Ctrl+Z the pane and the tree differ"));
+            else
+                expect(!pane()->isLocked() && m_window->findChildren<CtlIif*>().isEmpty(),
+                       QStringLiteral("after Ctrl+Z without a tree, boxes or a locked pane"));
+        }
+        for (int i = 0; i < times && m_error.isEmpty(); ++i) {
+            QTest::keyClick(m_window.get(), Qt::Key_Y, Qt::ControlModifier);
+            QCoreApplication::processEvents();
+            flushDeletions();
+        }
+        if (!m_error.isEmpty())
+            return;
+        for (auto it = before.cbegin(); it != before.cend(); ++it) {
+            CtlIif* n = node(it.key());
+            if (!expect(
+                    n && QPoint(n->Left(), n->Top()) == it.value(),
+                    QStringLiteral("after Ctrl+Y the box %1 is not where it stood").arg(it.key())))
+                return;
+        }
+    }
+
+    // A zoom with the keys or the wheel: every box stands at its twips scaled, the lines stay
+    // as they are, and Ctrl+0 brings everything back to 100 %.
+    void zoom(QRandomGenerator& rng)
+    {
+        m_countShown = false;
+        QApplication::setActiveWindow(m_window.get());
+        const int steps = 1 + int(rng.bounded(5));
+        const bool in = rng.bounded(2) == 0;
+        const auto strokes = m_window->picIntern()->strokes();
+        if (rng.bounded(2) == 0) {
+            m_description = QStringLiteral("Ctrl+%1 ×%2").arg(in ? u'+' : u'-').arg(steps);
+            for (int i = 0; i < steps; ++i)
+                QTest::keyClick(m_window.get(), in ? Qt::Key_Plus : Qt::Key_Minus,
+                                Qt::ControlModifier);
+        } else {
+            m_description = QStringLiteral("Ctrl+wheel %1 ×%2").arg(in ? u'↑' : u'↓').arg(steps);
+            QWidget* surface = m_window->picIntern();
+            const QPoint at(int(rng.bounded(qMax(1, surface->width()))),
+                            int(rng.bounded(qMax(1, surface->height()))));
+            QWheelEvent wheel(at, surface->mapToGlobal(at), QPoint(),
+                              QPoint(0, (in ? 120 : -120) * steps), Qt::NoButton,
+                              Qt::ControlModifier, Qt::NoScrollPhase, false);
+            QCoreApplication::sendEvent(surface, &wheel);
+        }
+        const int percent = m_window->zoom();
+        expect(in ? percent > 100 : percent < 100, QStringLiteral("the zoom is %1 %").arg(percent));
+        const auto placed = [this](int zoom) {
+            for (const QString& path : pathsOf(*m_tree)) {
+                CtlIif* n = node(path);
+                const QRect expected =
+                    platform::toPixels(QRect(n->Left(), n->Top(), n->Width(), n->Height()), zoom);
+                if (!expect(n->geometry() == expected,
+                            QStringLiteral("at %1 % the box %2 is not at its scaled place")
+                                .arg(zoom)
+                                .arg(path)))
+                    return;
+            }
+        };
+        placed(percent);
+        expect(m_window->picIntern()->strokes() == strokes,
+               QStringLiteral("the zoom changed the lines"));
+        QTest::keyClick(m_window.get(), Qt::Key_0, Qt::ControlModifier);
+        expect(m_window->zoom() == 100,
+               QStringLiteral("Ctrl+0 left the zoom at %1 %").arg(m_window->zoom()));
+        placed(100);
     }
 
     // The window's findings are those of the model, and so are the panel's rows.
