@@ -178,6 +178,28 @@ xdotool key Return
 sleep 1
 identify "$out/brelok-e2e-export.png" | grep -q ' PNG ' || fail "the export wrote no PNG picture"
 echo "ok: the tree exported as a PNG picture"
+
+# "Enregistrer sous…" (Ctrl+Maj+S), a name typed without extension: the formula in a UTF-8
+# text file, the file's name in the title.
+rm -f "$out/brelok-e2e-formule.txt"
+click "$pane_x $pane_y" 1
+xdotool key ctrl+shift+s
+sleep 1.5
+xdotool type --delay 10 "$out/brelok-e2e-formule"
+xdotool key Return
+sleep 1
+[[ -f $out/brelok-e2e-formule.txt ]] || fail "Enregistrer sous wrote no file"
+[[ $(cat "$out/brelok-e2e-formule.txt") == "$formula" ]] ||
+    fail "the saved file holds «$(cat "$out/brelok-e2e-formule.txt")»"
+[[ $(xdotool getwindowname "$wid") == "brelok-e2e-formule.txt - Brelok" ]] ||
+    fail "the title is «$(xdotool getwindowname "$wid")»"
+echo "ok: the formula saved as a text file, its name in the title"
+
+# Ctrl+minus twice: the tree at 75 %, kept in the settings.
+click "$pane_x $pane_y" 1
+xdotool key ctrl+minus ctrl+minus
+sleep 0.5
+import -window "$wid" "$out/brelok-e2e-zoom.png"
 xdotool windowsize "$wid" "$WIDTH" "$HEIGHT" # the placement stored on closing is checked below
 sleep 0.5
 echo "ok: the checks and the simulation show, and the formula stays as it was"
@@ -193,9 +215,9 @@ wait "$app" || fail "the program ended with an error"
 
 settings=$home/.config/Brelok/Brelok.ini
 [[ -f $settings ]] || fail "no settings file at $settings"
-for line in 'WindowState=0' 'EditHeight=975' 'Name=MS Sans Serif' 'Bold=False' 'Italic=False' 'Width=10230'; do
+for line in 'WindowState=0' 'EditHeight=975' 'Name=MS Sans Serif' 'Bold=False' 'Italic=False' 'Width=10230' 'Zoom=75' "Recent1=$out/brelok-e2e-formule.txt"; do
     grep -qF "$line" "$settings" || fail "settings lack $line"
 done
 echo "ok: settings written on close"
 cp "$settings" "$out/Brelok.ini"
-echo "5 passed, 0 failed"
+echo "all passed"
