@@ -12,14 +12,11 @@
 #include <platform/owner_form.h>
 #include <platform/twips.h>
 
-#include <QFileInfo>
 #include <QHash>
 #include <QLabel>
 #include <QMetaMethod>
 #include <QPainter>
 #include <QResizeEvent>
-
-#include <dlfcn.h>
 
 namespace morvane {
 
@@ -52,16 +49,6 @@ constexpr std::array<QRect, 5> kLabelPlaces = {
     QRect(120, 0, 2775, 315), QRect(120, 120, 2655, 195), QRect(100, 410, 2800, 495),
     QRect(100, 980, 1365, 825), QRect(1535, 980, 1365, 825)};
 
-// The help file sits beside the library file.
-QString libraryHelpFile()
-{
-    Dl_info info{};
-    if (dladdr(reinterpret_cast<void*>(&libraryHelpFile), &info) != 0 && info.dli_fname)
-        return QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absolutePath() +
-               QStringLiteral("/Brelok.hlp");
-    return QStringLiteral("Brelok.hlp");
-}
-
 // A label of fixed size does not ask its node to lay out again each time its
 // text changes, which would post one request per label while a tree is built.
 void place(QWidget* widget, const QRect& twips, int zoomPercent)
@@ -77,7 +64,6 @@ CtlIif::CtlIif(QWidget* parent) : QWidget(parent)
     const int zoom = zoomPercent();
     setFixedSize(platform::toPixels(QSize(kWidth, kHeight), zoom));
     setFocusPolicy(Qt::ClickFocus);
-    setProperty("helpFile", libraryHelpFile());
     // Font and colours are set once here and inherited by the labels: a tree may
     // hold thousands of nodes. The node paints its own picture, so the window
     // colour of its palette only shows as the part labels' background.

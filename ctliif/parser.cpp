@@ -5,18 +5,12 @@
 
 #include <formula/reader.h>
 #include <parenthesis/error.h>
+#include <platform/help_path.h>
 #include <platform/services.h>
-
-#include <QCoreApplication>
 
 namespace morvane {
 
 namespace {
-QString helpFile()
-{
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/Brelok.hlp");
-}
-
 platform::MsgIcon iconOf(formula::Diagnosis::Icon icon)
 {
     switch (icon) {
@@ -36,7 +30,7 @@ platform::MessageRequest boxOf(const formula::Diagnosis& diagnosis)
             diagnosis.isQuestion() ? platform::MsgButtons::YesNo : platform::MsgButtons::Ok,
             iconOf(diagnosis.icon),
             formula::readingTitle(),
-            diagnosis.help ? helpFile() : QString(),
+            diagnosis.help ? platform::helpFilePath() : QString(),
             diagnosis.help};
 }
 

@@ -4,6 +4,7 @@
 #include "ctliif/ctliif.h"
 #include "ctliif/messages.h"
 #include "ctliif/partlabel.h"
+#include "ctliif/registration.h"
 #include "ctliif/walk.h"
 
 #include <platform/control_collection.h>
@@ -43,8 +44,7 @@ void CtlIif::AjoutCtl(ESelectedPart part)
             return;
         QWidget* container =
             m_containerId.isEmpty() ? nullptr : form->controls().find(m_containerId);
-        child = qobject_cast<CtlIif*>(
-            form->controls().add(QStringLiteral("Morvane.CtlIif"), childName, container));
+        child = qobject_cast<CtlIif*>(form->controls().add(kClassId, childName, container));
         if (!child)
             return;
         child->setId(childName);

@@ -11,6 +11,8 @@
 #include "ui/toolbaricons.h"
 
 #include <ctliif/ctliif.h>
+#include <ctliif/registration.h>
+#include <platform/help_path.h>
 #include <platform/picture_box.h>
 #include <platform/services.h>
 #include <platform/twips.h>
@@ -112,6 +114,7 @@ QString booleanText(bool value)
 frmIif::frmIif(platform::Services& services, QWidget* parent)
     : platform::Form(services, QStringLiteral("frmIif"), parent)
 {
+    morvane::registerControls(); // the window builds its trees from the registry
     setWindowTitle(QStringLiteral("Brelok"));
     setAcceptDrops(true);
     showConfig = [this] {
@@ -265,7 +268,7 @@ void frmIif::setPanelText(int panel, const QString& text)
 // window opens whole on the screen, with room for the tree below the pane.
 void frmIif::restoreSettings()
 {
-    m_helpFile = QCoreApplication::applicationDirPath() + QStringLiteral("/Brelok.hlp");
+    m_helpFile = platform::helpFilePath();
     platform::Services& s = services();
     const auto number = [&s](const Setting& setting, double lowest, double highest) {
         return storedNumber(readSetting(s, setting), setting.defaultValue.toDouble(), lowest,

@@ -7,6 +7,7 @@
 #include "ui/baspublics.h"
 
 #include <ctliif/ctliif.h>
+#include <ctliif/registration.h>
 #include <parenthesis/parenthexte.h>
 #include <platform/control_collection.h>
 #include <platform/picture_box.h>
@@ -33,7 +34,7 @@ void frmIif::CreeArborescence(const QString& texte)
     if (m_master)
         dropTree();
     const QPointer<morvane::CtlIif> master = qobject_cast<morvane::CtlIif*>(
-        controls().add(QStringLiteral("Morvane.CtlIif"), QStringLiteral("iifMaster"), m_picIntern));
+        controls().add(morvane::kClassId, QStringLiteral("iifMaster"), m_picIntern));
     if (!master)
         throw tavrin::Error(tavrin::Error::kInvalidCall,
                             QStringLiteral("Impossible de créer le contrôle « iifMaster »."));

@@ -2,6 +2,7 @@
 #include "textpane.h"
 #include "ui/helpviewer.h"
 
+#include <ctliif/registration.h>
 #include <platform/qt_services.h>
 
 #include <QApplication>
@@ -17,6 +18,7 @@ int main(int argc, char* argv[])
     QApplication::setOrganizationName(QStringLiteral("Brelok"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/brelok/brelok.svg")));
     platform::installFrenchToolkitTexts();
+    morvane::registerControls();
 
     platform::QtServices services;
     brelok::frmIif window(services);

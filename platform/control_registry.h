@@ -7,7 +7,7 @@ class QWidget;
 
 namespace platform {
 
-// Process-wide table from class identifier ("Morvane.CtlIif") to the function that builds such
+// Process-wide table from class identifier ("Morvane.CtlIif", say) to the function that builds such
 // a control. A library registers its classes once; forms then create controls by identifier.
 class ControlRegistry
 {

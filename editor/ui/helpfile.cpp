@@ -7,11 +7,6 @@
 
 namespace brelok {
 
-QString helpFilePath()
-{
-    return QCoreApplication::applicationDirPath() + u'/' + kHelpFileName;
-}
-
 HelpFile HelpFile::load(const QString& path)
 {
     const QString shown = u'"' + QDir::toNativeSeparators(path) + u'"';

@@ -7,8 +7,6 @@
 namespace brelok {
 
 // The help file's name; it lies in the program's folder.
-inline const QString kHelpFileName = QStringLiteral("Brelok.hlp");
-QString helpFilePath();
 
 // Topics the program opens by itself. The default topic is the file's first, the overview.
 inline constexpr int kHelpDefaultTopic = 0;

@@ -2,6 +2,7 @@
 
 #include <ctliif/ctliif.h>
 #include <ctliif/partlabel.h>
+#include <ctliif/registration.h>
 #include <formula/call.h>
 #include <formula/grammar.h>
 #include <platform/control_collection.h>
@@ -52,6 +53,7 @@ public:
 
     NodeFixture()
     {
+        morvane::registerControls();
         form = std::make_unique<platform::Form>(services, QStringLiteral("frmIif"));
         form->resize(800, 600);
         picIntern = new platform::PictureBox(form.get());
@@ -63,9 +65,8 @@ public:
     // A master named "iifMaster" inside picIntern, with the default parameters.
     morvane::CtlIif* createMaster(qint32 left = 3000, qint32 top = 1000, bool inContainer = true)
     {
-        auto* master = qobject_cast<morvane::CtlIif*>(
-            form->controls().add(QStringLiteral("Morvane.CtlIif"), QStringLiteral("iifMaster"),
-                                 inContainer ? picIntern : nullptr));
+        auto* master = qobject_cast<morvane::CtlIif*>(form->controls().add(
+            morvane::kClassId, QStringLiteral("iifMaster"), inContainer ? picIntern : nullptr));
         master->setNiveau(1);
         master->Move(left, top);
         master->setVisible(true);

@@ -5,6 +5,7 @@
 
 #include <ctliif/ctliif.h>
 #include <ctliif/partlabel.h>
+#include <ctliif/registration.h>
 #include <platform/control_collection.h>
 #include <platform/control_drag.h>
 #include <platform/picture_box.h>
@@ -503,8 +504,8 @@ void TestInteraction::copyTextsToClipboard()
 
 void TestInteraction::ignoresInputOutsideTree()
 {
-    auto* loose = qobject_cast<CtlIif*>(m_window->controls().add(
-        QStringLiteral("Morvane.CtlIif"), QStringLiteral("seul"), m_window->picIntern()));
+    auto* loose = qobject_cast<CtlIif*>(
+        m_window->controls().add(morvane::kClassId, QStringLiteral("seul"), m_window->picIntern()));
     loose->show();
     leftClick(loose->partLabel(1));
     rightClick(loose->titleLabel(1));

@@ -19,6 +19,7 @@
 #include <checkspanel.h>
 #include <ctliif/ctliif.h>
 #include <ctliif/partlabel.h>
+#include <ctliif/registration.h>
 #include <findbar.h>
 #include <formula/call.h>
 #include <formula/calllist.h>
@@ -1993,8 +1994,8 @@ private:
     {
         platform::ControlCollection& controls = m_reparseForm->controls();
         const auto boxes = m_reparseServices.shown().size();
-        auto* master = qobject_cast<CtlIif*>(
-            controls.add(QStringLiteral("Morvane.CtlIif"), kMaster, m_reparseSurface));
+        auto* master =
+            qobject_cast<CtlIif*>(controls.add(morvane::kClassId, kMaster, m_reparseSurface));
         if (!expect(master, QStringLiteral("no second master")))
             return;
         master->setNiveau(1);
@@ -2210,6 +2211,7 @@ private Q_SLOTS:
 // The formulas the steps type are ones the editor reads back as written.
 void TestSoak::generatedFormulasBuildBack()
 {
+    morvane::registerControls();
     for (quint32 seed = 1; seed <= 60; ++seed) {
         const soak::Params params = soak::paramsFor(seed);
         QRandomGenerator rng(seed);
@@ -2217,8 +2219,7 @@ void TestSoak::generatedFormulasBuildBack()
         const soak::CallPtr call = words.call(3);
         platform::testing::ScriptedServices services;
         platform::Form form(services, QStringLiteral("frmIif"));
-        auto* master = qobject_cast<CtlIif*>(
-            form.controls().add(QStringLiteral("Morvane.CtlIif"), soak::kMaster));
+        auto* master = qobject_cast<CtlIif*>(form.controls().add(morvane::kClassId, soak::kMaster));
         QVERIFY(master);
         master->setNiveau(1);
         master->LetParams(params.function, params.separator, QStringLiteral(" _"), params.quote);
