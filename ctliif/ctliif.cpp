@@ -395,15 +395,6 @@ void CtlIif::raiseEvent(const QString& name, const QVariantList& args)
         node->emitEvent(kind, name, args);
 }
 
-bool CtlIif::relayChildEvent(const QString& name, const QVariantList& args)
-{
-    const int kind = int(eventKind(name));
-    if (kind == int(EventKind::Unknown))
-        return false;
-    emitEvent(kind, name, args);
-    return true;
-}
-
 // The event signals: the typed ones in the order of EventKind, the generic one last.
 const std::array<QMetaMethod, 8>& CtlIif::eventSignals()
 {

@@ -255,8 +255,6 @@ private:
 
     // Raises an event on this node; every ancestor that still holds this subtree re-raises it.
     void raiseEvent(const QString& name, const QVariantList& args = {});
-    // Re-raises a child's event given in generic form; false when the name is unknown.
-    bool relayChildEvent(const QString& name, const QVariantList& args);
     void emitEvent(int kind, const QString& name, const QVariantList& args);
     static const std::array<QMetaMethod, 8>& eventSignals();
     static bool isEventSignal(const QMetaMethod& signal);

@@ -131,18 +131,9 @@ void CtlIif::Reorganiser(std::vector<std::array<QVariant, 8>>* positions, qint16
     };
 
     if (m_niveau == 1) {
-        std::vector<std::array<QVariant, 8>> table(size_t(GetNbIif()) + 1);
-        counter = 1;
-        if (table.size() > 1)
-            fill(table[1], this, counter);
-        if (m_extVrai)
-            m_extVrai->Reorganiser(&table, &counter);
-        if (m_extFaux)
-            m_extFaux->Reorganiser(&table, &counter);
-        // By level, then by rank; ranks are unique, so any sort gives the one order.
-        std::sort(table.begin() + 1, table.end(), [](const auto& a, const auto& b) {
-            return std::pair(a[5].toInt(), a[4].toInt()) < std::pair(b[5].toInt(), b[4].toInt());
-        });
+        // The master ranks its whole tree; nothing moves.
+        counter = 0;
+        visitSubtree(this, [&counter](CtlIif*) { counter = checkedAdd16(counter, 1); });
         return;
     }
 

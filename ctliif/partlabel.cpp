@@ -1,11 +1,12 @@
 #include "ctliif/partlabel.h"
 
-#include <QStyleOptionFocusRect>
-#include <QStylePainter>
-
 #include "ctliif/types.h"
 
+#include <platform/line_surface.h>
+
 #include <QPalette>
+#include <QStyleOptionFocusRect>
+#include <QStylePainter>
 
 namespace morvane {
 
@@ -38,7 +39,7 @@ void PartLabel::setBackColor(qint32 color)
     else if (color == kColorButtonFace)
         c = QPalette().color(QPalette::Button);
     else
-        c = QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
+        c = platform::colorFromValue(color);
     p.setColor(QPalette::Window, c);
     setPalette(p);
 }

@@ -251,7 +251,6 @@ private:
     QList<QLabel*> m_panels;
     QMenu* m_menu = nullptr;
     QHash<QString, QAction*> m_buttons;
-    bool m_laidOut = false;
     bool m_whatsThis = false;
     bool m_building = false; // a tree is being built from text
 

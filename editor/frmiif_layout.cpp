@@ -91,7 +91,6 @@ void frmIif::relayout()
         } catch (const std::exception&) {
         }
     }
-    m_laidOut = true;
     scheduleRecord(); // a box dragged or the tree arranged is a step of its own
 }
 

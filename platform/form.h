@@ -1,16 +1,14 @@
 #pragma once
 
 #include "platform/control_collection.h"
-#include "platform/line_surface.h"
+#include "platform/line_widget.h"
 #include "platform/owner_form.h"
-
-#include <QWidget>
 
 namespace platform {
 
 // A ready-made owner form: a plain widget that is its own drawing surface (lines are painted
 // under its children) and keeps the collection of its controls.
-class Form : public QWidget, public OwnerForm, public LineSurface
+class Form : public LineWidget, public OwnerForm
 {
     Q_OBJECT
 
@@ -24,17 +22,9 @@ public:
     Services& services() override { return m_services; }
     LineSurface* surface(const QString& controlName) override;
 
-    void drawLine(QPoint fromTwips, QPoint toTwips, int flags, int color) override;
-    void clearDrawing() override;
-    QList<Stroke> strokes() const override { return m_strokes.list(); }
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
 private:
     Services& m_services;
     ControlCollection m_controls;
-    StrokeList m_strokes;
 };
 
 } // namespace platform

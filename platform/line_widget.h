@@ -1,0 +1,30 @@
+#pragma once
+
+#include "platform/line_surface.h"
+
+#include <QWidget>
+
+namespace platform {
+
+// A widget that is its own drawing surface: the lines drawn on it are kept, and painted again
+// under its children, at its zoom, on every repaint until clearDrawing(). The form and the
+// picture box are both one.
+class LineWidget : public QWidget, public LineSurface
+{
+    Q_OBJECT
+
+public:
+    explicit LineWidget(QWidget* parent = nullptr);
+
+    void drawLine(QPoint fromTwips, QPoint toTwips, int flags, int color) override;
+    void clearDrawing() override;
+    QList<Stroke> strokes() const override { return m_strokes.list(); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    StrokeList m_strokes;
+};
+
+} // namespace platform
