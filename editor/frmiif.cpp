@@ -50,31 +50,7 @@ struct ButtonSpec
     const char16_t* tooltip;
     const char16_t* image;
     bool separatorBefore;
-};
-
-// Seven groups: New, Open, Save as | Validate, Cancel, Undo, Redo | Cut, Copy, Paste, Copy the
-// formula, Export | Arrange, Fit | Simulation, Checks | Font, Settings | Help.
-constexpr ButtonSpec kButtons[] = {
-    {u"Nouveau", u"Nouveau", u"New", false},
-    {u"Ouvrir", u"Ouvrir… (Ctrl+O)", u"Open", false},
-    {u"EnregistrerSous", u"Enregistrer sous… (Ctrl+Maj+S)", u"Save", false},
-    {u"Enregistrer", u"Valider", u"Coche2", true},
-    {u"Annuler", u"Annuler", u"Delete", false},
-    {u"Defaire", u"Défaire (Ctrl+Z)", u"Undo", false},
-    {u"Refaire", u"Refaire (Ctrl+Y)", u"Redo", false},
-    {u"Couper", u"Couper", u"Cut", true},
-    {u"Copier", u"Copier", u"Copy", false},
-    {u"Coller", u"Coller", u"Paste", false},
-    {u"CopierFormule", u"Copier la formule", u"Copy Formula", false},
-    {u"Exporter", u"Exporter", u"Export", false},
-    {u"Arrange", u"Réorganiser", u"Reorg", true},
-    {u"Ajuster", u"Ajuster l'arbre à la fenêtre (Ctrl+*)", u"Fit", false},
-    {u"Simulation", u"Simulation", u"Simulation", true},
-    {u"Verifications", u"Vérifications", u"Checks", false},
-    {u"Police", u"Police", u"SMALLCAP", true},
-    {u"Configuration", u"Configuration", u"Properties", false},
-    {u"Aide Qu'est ce que c'est", u"Aide Qu'est ce que c'est", u"Help What's This", true},
-    {u"Aide", u"Aide", u"HLP", false},
+    void (frmIif::*command)();
 };
 
 bool toBoolean(const QString& text, bool fallback)
@@ -209,12 +185,13 @@ void frmIif::buildControls()
           static_cast<QWidget*>(m_scrVIif), m_picAngle, static_cast<QWidget*>(m_staIif)})
         controls().adopt(w);
 
-    m_rtfMain->onKey = [this](int key) { return onPaneKey(key); };
-    m_rtfMain->onClickOrFocus = [this] { updatePasteButton(); };
-    m_rtfMain->onRightRelease = [this](QPoint pos) { showPaneMenu(pos); };
-    m_rtfMain->onControlDrop = [this](const QString& name, QPoint pos) {
-        dropControl(m_rtfMain, name, pos);
-    };
+    connect(m_rtfMain, &TextPane::enterPressed, this, &frmIif::onPaneEnter);
+    connect(m_rtfMain, &TextPane::escapePressed, this,
+            [this] { runCommand(QStringLiteral("Annuler")); });
+    connect(m_rtfMain, &TextPane::clickedOrFocused, this, &frmIif::updatePasteButton);
+    connect(m_rtfMain, &TextPane::rightReleased, this, &frmIif::showPaneMenu);
+    connect(m_rtfMain, &TextPane::controlDropped, this,
+            [this](const QString& name, QPoint pos) { dropControl(m_rtfMain, name, pos); });
     m_highlighter = new PaneHighlighter(m_rtfMain->document(), [this] { return paneParams(); });
     connect(m_rtfMain, &QPlainTextEdit::cursorPositionChanged, this,
             &frmIif::markMatchingParenthesis);
@@ -235,6 +212,34 @@ void frmIif::buildToolbar()
     m_toolbar->setIconSize(QSize(16, 16));
     m_toolbar->setMovable(false);
     setHelpContext(m_toolbar, kHelpToolbar);
+    // Seven groups: New, Open, Save as | Validate, Cancel, Undo, Redo | Cut, Copy, Paste, Copy the
+    // formula, Export | Arrange, Fit | Simulation, Checks | Font, Settings | Help.
+    static constexpr ButtonSpec kButtons[] = {
+        {u"Nouveau", u"Nouveau", u"New", false, &frmIif::commandNouveau},
+        {u"Ouvrir", u"Ouvrir… (Ctrl+O)", u"Open", false, &frmIif::commandOuvrir},
+        {u"EnregistrerSous", u"Enregistrer sous… (Ctrl+Maj+S)", u"Save", false,
+         &frmIif::commandEnregistrerSous},
+        {u"Enregistrer", u"Valider", u"Coche2", true, &frmIif::commandEnregistrer},
+        {u"Annuler", u"Annuler", u"Delete", false, &frmIif::commandAnnuler},
+        {u"Defaire", u"Défaire (Ctrl+Z)", u"Undo", false, &frmIif::commandDefaire},
+        {u"Refaire", u"Refaire (Ctrl+Y)", u"Redo", false, &frmIif::commandRefaire},
+        {u"Couper", u"Couper", u"Cut", true, &frmIif::commandCouper},
+        {u"Copier", u"Copier", u"Copy", false, &frmIif::commandCopier},
+        {u"Coller", u"Coller", u"Paste", false, &frmIif::commandColler},
+        {u"CopierFormule", u"Copier la formule", u"Copy Formula", false,
+         &frmIif::commandCopierFormule},
+        {u"Exporter", u"Exporter", u"Export", false, &frmIif::commandExporter},
+        {u"Arrange", u"Réorganiser", u"Reorg", true, &frmIif::commandArrange},
+        {u"Ajuster", u"Ajuster l'arbre à la fenêtre (Ctrl+*)", u"Fit", false,
+         &frmIif::commandAjuster},
+        {u"Simulation", u"Simulation", u"Simulation", true, &frmIif::commandSimulation},
+        {u"Verifications", u"Vérifications", u"Checks", false, &frmIif::commandVerifications},
+        {u"Police", u"Police", u"SMALLCAP", true, &frmIif::commandPolice},
+        {u"Configuration", u"Configuration", u"Properties", false, &frmIif::commandConfiguration},
+        {u"Aide Qu'est ce que c'est", u"Aide Qu'est ce que c'est", u"Help What's This", true,
+         &frmIif::commandWhatsThis},
+        {u"Aide", u"Aide", u"HLP", false, &frmIif::commandAide},
+    };
     for (const ButtonSpec& button : kButtons) {
         if (button.separatorBefore)
             m_toolbar->addSeparator();
@@ -242,7 +247,8 @@ void frmIif::buildToolbar()
         QAction* action = m_toolbar->addAction(toolbarIcon(QString::fromUtf16(button.image)), key);
         action->setObjectName(key);
         action->setToolTip(QString::fromUtf16(button.tooltip));
-        connect(action, &QAction::triggered, this, [this, key] { onButtonClick(key); });
+        const auto command = button.command;
+        connect(action, &QAction::triggered, this, [this, command] { runGuarded(command); });
         m_buttons.insert(key, action);
     }
 }

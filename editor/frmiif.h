@@ -134,7 +134,7 @@ private:
 
     // text pane and tree
     void onPaneTextChanged();
-    bool onPaneKey(int key);
+    void onPaneEnter();
     void onPaneSelectionChanged();
     void updatePasteButton();
     void onEdit(const QString& controlId, const QString& texte);
@@ -162,8 +162,7 @@ private:
     QString formulaText() const;
 
     // commands
-    void onButtonClick(const QString& key);
-    void dispatchCommand(const QString& key);
+    void runGuarded(void (frmIif::*command)());
     void commandCopier();
     void commandCopierFormule();
     void commandExporter();

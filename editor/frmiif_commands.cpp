@@ -91,10 +91,10 @@ void frmIif::runCommand(const QString& key)
 }
 
 // Every command runs under one handler: a failure ends the command and is shown.
-void frmIif::onButtonClick(const QString& key)
+void frmIif::runGuarded(void (frmIif::*command)())
 {
     try {
-        dispatchCommand(key);
+        (this->*command)();
     } catch (const tavrin::Error& error) {
         services().messageBox(
             {error.description(), platform::MsgButtons::Ok, platform::MsgIcon::None, kAppTitle});
@@ -102,50 +102,6 @@ void frmIif::onButtonClick(const QString& key)
         services().messageBox({QString::fromLocal8Bit(error.what()), platform::MsgButtons::Ok,
                                platform::MsgIcon::None, kAppTitle});
     }
-}
-
-void frmIif::dispatchCommand(const QString& key)
-{
-    if (key == u"Coller")
-        commandColler();
-    else if (key == u"Copier")
-        commandCopier();
-    else if (key == u"CopierFormule")
-        commandCopierFormule();
-    else if (key == u"Couper")
-        commandCouper();
-    else if (key == u"Configuration")
-        commandConfiguration();
-    else if (key == u"Police")
-        commandPolice();
-    else if (key == u"Aide Qu'est ce que c'est")
-        commandWhatsThis();
-    else if (key == u"Aide")
-        commandAide();
-    else if (key == u"Arrange")
-        commandArrange();
-    else if (key == u"Ajuster")
-        commandAjuster();
-    else if (key == u"Ouvrir")
-        commandOuvrir();
-    else if (key == u"EnregistrerSous")
-        commandEnregistrerSous();
-    else if (key == u"Annuler")
-        commandAnnuler();
-    else if (key == u"Nouveau")
-        commandNouveau();
-    else if (key == u"Enregistrer")
-        commandEnregistrer();
-    else if (key == u"Defaire")
-        commandDefaire();
-    else if (key == u"Refaire")
-        commandRefaire();
-    else if (key == u"Exporter")
-        commandExporter();
-    else if (key == u"Simulation")
-        commandSimulation();
-    else if (key == u"Verifications")
-        commandVerifications();
 }
 
 // --- Clipboard commands on the pane, in every state ---------------------------------------

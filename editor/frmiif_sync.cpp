@@ -166,13 +166,11 @@ void frmIif::onPaneTextChanged()
 
 // Enter in the read-only tree text does nothing: giving the text back and dropping
 // the tree is the toolbar's "Valider", never a stray key.
-bool frmIif::onPaneKey(int key)
+// Enter validates, except in the tree's read-only formula.
+void frmIif::onPaneEnter()
 {
-    if (key == Qt::Key_Escape)
-        runCommand(QStringLiteral("Annuler"));
-    else if (!m_rtfMain->isLocked())
+    if (!m_rtfMain->isLocked())
         runCommand(QStringLiteral("Enregistrer"));
-    return true;
 }
 
 void frmIif::onPaneSelectionChanged()

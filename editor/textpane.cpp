@@ -3,6 +3,7 @@
 #include <platform/control_drag.h>
 
 #include <QDropEvent>
+#include <QMetaMethod>
 #include <QMimeData>
 #include <QTextBlock>
 
@@ -56,9 +57,15 @@ void TextPane::keyPressEvent(QKeyEvent* event)
 {
     const int key = event->key();
     const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
-    if ((enter || key == Qt::Key_Escape) && onKey &&
-        onKey(enter ? Qt::Key_Return : Qt::Key_Escape)) {
+    if (enter && isSignalConnected(QMetaMethod::fromSignal(&TextPane::enterPressed))) {
         event->accept();
+        Q_EMIT enterPressed();
+        return;
+    }
+    if (key == Qt::Key_Escape &&
+        isSignalConnected(QMetaMethod::fromSignal(&TextPane::escapePressed))) {
+        event->accept();
+        Q_EMIT escapePressed();
         return;
     }
     QPlainTextEdit::keyPressEvent(event);
@@ -67,22 +74,21 @@ void TextPane::keyPressEvent(QKeyEvent* event)
 void TextPane::mousePressEvent(QMouseEvent* event)
 {
     QPlainTextEdit::mousePressEvent(event);
-    if (event->button() == Qt::LeftButton && onClickOrFocus)
-        onClickOrFocus();
+    if (event->button() == Qt::LeftButton)
+        Q_EMIT clickedOrFocused();
 }
 
 void TextPane::mouseReleaseEvent(QMouseEvent* event)
 {
     QPlainTextEdit::mouseReleaseEvent(event);
-    if (event->button() == Qt::RightButton && onRightRelease)
-        onRightRelease(event->globalPosition().toPoint());
+    if (event->button() == Qt::RightButton)
+        Q_EMIT rightReleased(event->globalPosition().toPoint());
 }
 
 void TextPane::focusInEvent(QFocusEvent* event)
 {
     QPlainTextEdit::focusInEvent(event);
-    if (onClickOrFocus)
-        onClickOrFocus();
+    Q_EMIT clickedOrFocused();
 }
 
 // The window's own popup menu opens on the right-button release instead.
@@ -141,8 +147,8 @@ void TextPane::dropEvent(QDropEvent* event)
 {
     if (const auto drag = platform::decodeControlDrag(event->mimeData())) {
         event->acceptProposedAction();
-        if (onControlDrop)
-            onControlDrop(drag->controlName, viewport()->mapTo(this, event->position().toPoint()));
+        Q_EMIT controlDropped(drag->controlName,
+                              viewport()->mapTo(this, event->position().toPoint()));
         return;
     }
     if (!acceptsDrag(event->mimeData())) {

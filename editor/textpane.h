@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QPlainTextEdit>
-#include <functional>
 
 namespace brelok {
 
@@ -15,13 +14,6 @@ class TextPane : public QPlainTextEdit
 public:
     explicit TextPane(QWidget* parent = nullptr);
 
-    // Enter and Escape: return true to consume the key.
-    std::function<bool(int key)> onKey;
-    std::function<void()> onClickOrFocus;
-    std::function<void(QPoint globalPos)> onRightRelease;
-    // A control of the window (the splitter or a node) dropped on the pane, at `pos` in pixels.
-    std::function<void(const QString& controlName, QPoint pos)> onControlDrop;
-
     // Lines wrap this many pixels short of the pane's width.
     void setWrapInset(int pixels) { setViewportMargins(0, 0, pixels, 0); }
 
@@ -33,6 +25,15 @@ public:
     int selectionStart() const;
     int selectionLength() const;
     void setSelection(int start, int length);
+
+Q_SIGNALS:
+    // Enter and Escape, taken by the pane once something listens to these.
+    void enterPressed();
+    void escapePressed();
+    void clickedOrFocused();
+    void rightReleased(QPoint globalPos);
+    // A control of the window (the splitter or a node) dropped on the pane, at `pos` in pixels.
+    void controlDropped(const QString& controlName, QPoint pos);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
