@@ -346,45 +346,75 @@ void CtlIif::setPicture(int resource)
 // --- Events --------------------------------------------------------------------------------
 
 namespace {
-enum class EventKind {
-    BeginDrag,
-    ControlRemoved,
-    Edit,
-    TextChanged,
-    ControlAdded,
-    AreaChange,
-    StatusMessage,
-    Unknown
+// In the order of the event signals, the generic one aside.
+enum EventKind {
+    kBeginDrag,
+    kControlRemoved,
+    kEdit,
+    kTextChanged,
+    kControlAdded,
+    kAreaChange,
+    kStatusMessage
 };
-
-// Event names are compared exactly, letter case included.
-EventKind eventKind(const QString& name)
+const QString& eventName(int kind)
 {
-    static const QHash<QString, EventKind> kinds = {
-        {QStringLiteral("BeginDrag"), EventKind::BeginDrag},
-        {QStringLiteral("ControlRemoved"), EventKind::ControlRemoved},
-        {QStringLiteral("Edit"), EventKind::Edit},
-        {QStringLiteral("TextChanged"), EventKind::TextChanged},
-        {QStringLiteral("ControlAdded"), EventKind::ControlAdded},
-        {QStringLiteral("AreaChange"), EventKind::AreaChange},
-        {QStringLiteral("StatusMessage"), EventKind::StatusMessage},
-    };
-    return kinds.value(name, EventKind::Unknown);
+    static const QString names[] = {
+        QStringLiteral("BeginDrag"),    QStringLiteral("ControlRemoved"),
+        QStringLiteral("Edit"),         QStringLiteral("TextChanged"),
+        QStringLiteral("ControlAdded"), QStringLiteral("AreaChange"),
+        QStringLiteral("StatusMessage")};
+    return names[kind];
 }
 } // namespace
 
-void CtlIif::raiseEvent(const QString& name, const QVariantList& args)
+// Each event has its helper: the compiler checks every raise, and each emits the typed signal
+// and the generic one together.
+void CtlIif::raiseBeginDrag(const QString& controlId)
 {
-    const int kind = int(eventKind(name));
-    if (kind == int(EventKind::Unknown))
-        return;
-    emitEvent(kind, name, args);
+    raise(kBeginDrag, {controlId}, [&](CtlIif* node) { Q_EMIT node->BeginDrag(controlId); });
+}
+
+void CtlIif::raiseControlRemoved(bool last)
+{
+    raise(kControlRemoved, {last}, [&](CtlIif* node) { Q_EMIT node->ControlRemoved(last); });
+}
+
+void CtlIif::raiseEdit(const QString& controlId, const QString& texte)
+{
+    raise(kEdit, {controlId, texte}, [&](CtlIif* node) { Q_EMIT node->Edit(controlId, texte); });
+}
+
+void CtlIif::raiseTextChanged(const QString& newText)
+{
+    raise(kTextChanged, {newText}, [&](CtlIif* node) { Q_EMIT node->TextChanged(newText); });
+}
+
+void CtlIif::raiseControlAdded(const QString& controlId)
+{
+    raise(kControlAdded, {controlId}, [&](CtlIif* node) { Q_EMIT node->ControlAdded(controlId); });
+}
+
+void CtlIif::raiseAreaChange()
+{
+    raise(kAreaChange, {}, [](CtlIif* node) { Q_EMIT node->AreaChange(); });
+}
+
+void CtlIif::raiseStatusMessage(const QString& texte)
+{
+    raise(kStatusMessage, {texte}, [&](CtlIif* node) { Q_EMIT node->StatusMessage(texte); });
+}
+
+// Raises the event on this node; every ancestor that still holds this subtree re-raises it.
+void CtlIif::raise(int kind, const QVariantList& args,
+                   const std::function<void(CtlIif*)>& emitTyped)
+{
+    emitEvent(kind, args, emitTyped);
     // When only nodes without a parent are listened to (the master, by its host),
     // the top of this node's tree is the only other node with anything to do.
     if (!listenedBelowParents()) {
         CtlIif* root = treeRoot();
         if (root != this)
-            root->emitEvent(kind, name, args);
+            root->emitEvent(kind, args, emitTyped);
         return;
     }
     // Walked as a loop rather than through nested handlers, so that an event raised
@@ -392,7 +422,7 @@ void CtlIif::raiseEvent(const QString& name, const QVariantList& args)
     // parent has let go of it reaches nobody. Removed nodes are only deleted once
     // control is back in the event loop, so the chain stays valid meanwhile.
     for (CtlIif* node = m_relayTo; node; node = node->m_relayTo)
-        node->emitEvent(kind, name, args);
+        node->emitEvent(kind, args, emitTyped);
 }
 
 // The event signals: the typed ones in the order of EventKind, the generic one last.
@@ -410,44 +440,17 @@ const std::array<QMetaMethod, 8>& CtlIif::eventSignals()
     return methods;
 }
 
-// Raises the event on this node. Every node of a tree re-raises its children's
-// events, but only the ones somebody listens to (the master, for the host) have
-// anything to do, so the others skip the work: an event from a deep node then
-// costs a walk up the tree, not a signal per level.
-void CtlIif::emitEvent(int kind, const QString& name, const QVariantList& args)
+// Every node of a tree re-raises its children's events, but only the ones somebody listens
+// to (the master, for the host) have anything to do, so the others skip the work: an event
+// from a deep node then costs a walk up the tree, not a signal per level.
+void CtlIif::emitEvent(int kind, const QVariantList& args,
+                       const std::function<void(CtlIif*)>& emitTyped)
 {
     const std::array<QMetaMethod, 8>& methods = eventSignals();
-    const QMetaMethod& generic = methods.back();
-    if (isSignalConnected(methods[size_t(kind)])) {
-        const auto arg = [&args](int i) { return args.value(i).toString(); };
-        switch (EventKind(kind)) {
-        case EventKind::BeginDrag:
-            Q_EMIT BeginDrag(arg(0));
-            break;
-        case EventKind::ControlRemoved:
-            Q_EMIT ControlRemoved(args.value(0).toBool());
-            break;
-        case EventKind::Edit:
-            Q_EMIT Edit(arg(0), arg(1));
-            break;
-        case EventKind::TextChanged:
-            Q_EMIT TextChanged(arg(0));
-            break;
-        case EventKind::ControlAdded:
-            Q_EMIT ControlAdded(arg(0));
-            break;
-        case EventKind::AreaChange:
-            Q_EMIT AreaChange();
-            break;
-        case EventKind::StatusMessage:
-            Q_EMIT StatusMessage(arg(0));
-            break;
-        case EventKind::Unknown:
-            break;
-        }
-    }
-    if (isSignalConnected(generic))
-        Q_EMIT EventRaised(name, args);
+    if (isSignalConnected(methods[size_t(kind)]))
+        emitTyped(this);
+    if (isSignalConnected(methods.back()))
+        Q_EMIT EventRaised(eventName(kind), args);
 }
 
 } // namespace morvane

@@ -253,9 +253,16 @@ private:
     void updateCollapseBadge();
     void placeCollapseBadge(int zoom);
 
-    // Raises an event on this node; every ancestor that still holds this subtree re-raises it.
-    void raiseEvent(const QString& name, const QVariantList& args = {});
-    void emitEvent(int kind, const QString& name, const QVariantList& args);
+    void raiseBeginDrag(const QString& controlId);
+    void raiseControlRemoved(bool last);
+    void raiseEdit(const QString& controlId, const QString& texte);
+    void raiseTextChanged(const QString& newText);
+    void raiseControlAdded(const QString& controlId);
+    void raiseAreaChange();
+    void raiseStatusMessage(const QString& texte);
+    void raise(int kind, const QVariantList& args, const std::function<void(CtlIif*)>& emitTyped);
+    void emitEvent(int kind, const QVariantList& args,
+                   const std::function<void(CtlIif*)>& emitTyped);
     static const std::array<QMetaMethod, 8>& eventSignals();
     static bool isEventSignal(const QMetaMethod& signal);
     void setChild(ESelectedPart part, CtlIif* child);
@@ -373,7 +380,7 @@ private:
     mutable QPointer<CtlIif> m_rootCache; // the top of the tree, while no link changed
     mutable quint64 m_rootGeneration = 0;
     int m_eventConnections = 0;    // connections made to the event signals, less the ones undone
-    bool m_countedNonRoot = false; // listened and below a parent: counted for raiseEvent
+    bool m_countedNonRoot = false; // listened and below a parent: counted for raise()
     bool m_idFixe = false;
     bool m_quiet = false;
 

@@ -221,15 +221,15 @@ void CtlIif::pressOnPart(qint32 part)
         const QString message = QStringLiteral("Partie du contrôle non éditable. ") +
                                 QStringLiteral("Sélectionnez dans les contrôles dépendants les "
                                                "parties affichées en italique.");
-        raiseEvent(QStringLiteral("StatusMessage"), {message});
+        raiseStatusMessage(message);
         return;
     }
     SelecCtl();
     partLabel(part)->setEnabled(false);
     m_edition = true;
     m_texteAvant = Caption(part);
-    raiseEvent(QStringLiteral("Edit"), {m_id, m_texteAvant});
-    raiseEvent(QStringLiteral("StatusMessage"), {editInProgressMessage()});
+    raiseEdit(m_id, m_texteAvant);
+    raiseStatusMessage(editInProgressMessage());
 }
 
 bool CtlIif::refusedWhileDirty()
@@ -250,7 +250,7 @@ void CtlIif::pressOnTitle(int label, QPoint twips)
     const QPoint labelAt = platform::toTwips(m_titleLabels[size_t(label)]->pos(), zoomPercent());
     m_curX = qint16(std::nearbyint(double(labelAt.x() + twips.x())));
     m_curY = qint16(std::nearbyint(double(labelAt.y() + twips.y())));
-    raiseEvent(QStringLiteral("BeginDrag"), {m_id});
+    raiseBeginDrag(m_id);
     SelecCtl();
 }
 

@@ -63,7 +63,7 @@ void CtlIif::Arrange(LayoutTable* positions, qint16* rang)
         if (m_extFaux)
             m_extFaux->Arrange(&table, &counter);
         EffaceLignes();
-        raiseEvent(QStringLiteral("AreaChange"));
+        raiseAreaChange();
         return;
     }
 

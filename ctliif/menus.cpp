@@ -149,7 +149,7 @@ void CtlIif::addNestedCall()
     buildChild(m_selectedPart, m_nomFonction + QStringLiteral("(Condition") + m_sepArg +
                                    QStringLiteral(" Valeur si vrai") + m_sepArg +
                                    QStringLiteral(" Valeur si faux)"));
-    raiseEvent(QStringLiteral("TextChanged"), {MasterCtl()->ReconsTexte()});
+    raiseTextChanged(MasterCtl()->ReconsTexte());
     MasterCtl()->Arrange();
     MasterCtl()->DeselectAll();
     DefaultStatus();
@@ -174,7 +174,7 @@ void CtlIif::pasteIntoPart()
             child->RemoveAll();
     }
     buildChild(part, copied);
-    raiseEvent(QStringLiteral("TextChanged"), {MasterCtl()->ReconsTexte()});
+    raiseTextChanged(MasterCtl()->ReconsTexte());
     MasterCtl()->Arrange();
     MasterCtl()->DeselectAll();
     DefaultStatus();
@@ -202,7 +202,7 @@ void CtlIif::toggleValueIfFalse()
         faux->setVisible(true);
         setCaption(ESelectedPartFaux, QStringLiteral("Valeur si faux"));
     }
-    raiseEvent(QStringLiteral("TextChanged"), {MasterCtl()->ReconsTexte()});
+    raiseTextChanged(MasterCtl()->ReconsTexte());
     MasterCtl()->DeselectAll();
     DefaultStatus();
 }

@@ -49,7 +49,7 @@ void CtlIif::applyEdit(const QString& newText)
     const ESelectedPart part = m_selectedPart;
     if (part >= ESelectedPartCond && part <= ESelectedPartFaux &&
         withoutAmpersands(Caption(part)) == withoutAmpersands(newText)) {
-        raiseEvent(QStringLiteral("TextChanged"), {MasterCtl()->ReconsTexte()});
+        raiseTextChanged(MasterCtl()->ReconsTexte());
         if (MasterCtl()->DeselectAll())
             DefaultStatus();
         return;
@@ -92,7 +92,7 @@ void CtlIif::applyEdit(const QString& newText)
             qint16 rang = 0;
             MasterCtl()->Arrange(nullptr, &rang);
             if (vrai)
-                raiseEvent(QStringLiteral("AreaChange"));
+                raiseAreaChange();
         } else {
             if (child) {
                 if (box.messageBox(
@@ -113,7 +113,7 @@ void CtlIif::applyEdit(const QString& newText)
         return;
     }
 
-    raiseEvent(QStringLiteral("TextChanged"), {MasterCtl()->ReconsTexte()});
+    raiseTextChanged(MasterCtl()->ReconsTexte());
     MasterCtl()->DeselectAll();
     DefaultStatus();
 }

@@ -108,7 +108,7 @@ void CtlIif::refuse(const std::optional<formula::Diagnosis>& why)
         RemoveAll(true);
         EffaceLignes();
     }
-    raiseEvent(QStringLiteral("ControlRemoved"), {true});
+    raiseControlRemoved(true);
 }
 
 // Builds this node and its subtree from the calls read, depth first, the value if true
@@ -270,7 +270,7 @@ void CtlIif::reportParseFailure(const std::exception& failure)
     }
     try {
         RemoveAll(true);
-        raiseEvent(QStringLiteral("ControlRemoved"), {true});
+        raiseControlRemoved(true);
     } catch (const std::exception&) {
     }
 }

@@ -69,7 +69,7 @@ void CtlIif::AjoutCtl(ESelectedPart part)
 
         drawConnector(RefPointAncr(part), child->RefPointAncr(ESelectedPartCond));
         attachNewLeaf(part, child);
-        raiseEvent(QStringLiteral("ControlAdded"), {childName});
+        raiseControlAdded(childName);
         child->QWidget::raise();
         DefaultStatus();
     } catch (const std::exception&) {
@@ -150,7 +150,7 @@ void CtlIif::detachChild(ESelectedPart part)
     if (!slot)
         return;
     setChild(part, nullptr);
-    raiseEvent(QStringLiteral("ControlRemoved"), {false});
+    raiseControlRemoved(false);
     (part == ESelectedPartVrai ? m_typeVrai : m_typeFaux) = ETpValString;
 }
 
@@ -163,11 +163,11 @@ void CtlIif::SupprCtl(ESelectedPart part)
     }
     setCaption(part, vrai ? QStringLiteral("Valeur si vrai") : QStringLiteral("Valeur si faux"));
     const QString text = MasterCtl()->ReconsTexte();
-    raiseEvent(QStringLiteral("TextChanged"), {text});
+    raiseTextChanged(text);
     EffaceLignes();
     MasterCtl()->Arrange();
     MasterCtl()->DeselectAll();
-    raiseEvent(QStringLiteral("AreaChange"));
+    raiseAreaChange();
     DefaultStatus();
 }
 
@@ -198,9 +198,9 @@ bool CtlIif::DemandeSuppr()
             platform::MsgAnswer::No)
             return false;
         RemoveAll(true);
-        raiseEvent(QStringLiteral("TextChanged"), {QString()});
+        raiseTextChanged(QString());
         EffaceLignes();
-        raiseEvent(QStringLiteral("ControlRemoved"), {true});
+        raiseControlRemoved(true);
     }
     DefaultStatus();
     return true;
@@ -212,7 +212,7 @@ bool CtlIif::DeselectAll()
         if (m_ctlIsDirty) {
             if (askYesNo(services(), QStringLiteral("Annuler l'édition en cours ?")) ==
                 platform::MsgAnswer::No) {
-                raiseEvent(QStringLiteral("StatusMessage"), {editInProgressMessage()});
+                raiseStatusMessage(editInProgressMessage());
                 return false;
             }
         }
@@ -229,7 +229,7 @@ bool CtlIif::DeselectAll()
         node->m_edition = false;
     });
     if (m_niveau == 1)
-        raiseEvent(QStringLiteral("TextChanged"), {MasterCtl()->Texte()});
+        raiseTextChanged(MasterCtl()->Texte());
     return true;
 }
 
@@ -292,7 +292,7 @@ void CtlIif::DefaultStatus()
         text = QStringLiteral("Fonction : 1");
     else
         text = QStringLiteral("Fonctions : %1, Niveaux : %2").arg(nombre).arg(niveaux);
-    raiseEvent(QStringLiteral("StatusMessage"), {text});
+    raiseStatusMessage(text);
 }
 
 } // namespace morvane

@@ -24,9 +24,25 @@ public:
     static bool DemandeSuppr(CtlIif* node) { return node->DemandeSuppr(); }
     static void SelecCtl(CtlIif* node) { node->SelecCtl(); }
     static void EffaceLignes(CtlIif* node) { node->EffaceLignes(); }
+    // Raises an event given by its exact name through its own helper; any other name,
+    // in another letter case included, raises nothing.
     static void raiseEvent(CtlIif* node, const QString& name, const QVariantList& args)
     {
-        node->raiseEvent(name, args);
+        const auto text = [&args](int i) { return args.value(i).toString(); };
+        if (name == u"BeginDrag")
+            node->raiseBeginDrag(text(0));
+        else if (name == u"ControlRemoved")
+            node->raiseControlRemoved(args.value(0).toBool());
+        else if (name == u"Edit")
+            node->raiseEdit(text(0), text(1));
+        else if (name == u"TextChanged")
+            node->raiseTextChanged(text(0));
+        else if (name == u"ControlAdded")
+            node->raiseControlAdded(text(0));
+        else if (name == u"AreaChange")
+            node->raiseAreaChange();
+        else if (name == u"StatusMessage")
+            node->raiseStatusMessage(text(0));
     }
     static QString suite(const CtlIif* node) { return node->m_suite; }
     static void setEdition(CtlIif* node, ESelectedPart part, const QString& before)
