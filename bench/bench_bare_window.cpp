@@ -1,5 +1,5 @@
 // The yardstick of the start-up benchmark: a bare Qt program that shows one empty
-// window. With BRELOK_EXIT_WHEN_READY set it prints "ready 0" and quits once the
+// window. With --exit-when-ready, as the editor, it prints "ready 0" and quits once the
 // window is exposed, polled from the idle event loop as the editor does. With
 // BRELOK_BARE_LABEL set the window shows one line of text, which adds the cost of
 // the font system to the yardstick.
@@ -27,7 +27,7 @@ int main(int argc, char* argv[])
         std::fflush(stdout);
         QCoreApplication::exit(0);
     });
-    if (qEnvironmentVariableIsSet("BRELOK_EXIT_WHEN_READY"))
+    if (QCoreApplication::arguments().contains(QStringLiteral("--exit-when-ready")))
         ready.start(0);
     return QApplication::exec();
 }

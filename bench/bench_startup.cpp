@@ -1,6 +1,6 @@
 // Start-up time and peak memory of the editor program, side by side with a bare Qt
 // program that shows one empty window. Each program is started many times, alternately,
-// with BRELOK_EXIT_WHEN_READY set: it prints "ready <nodes>" and quits as soon as its
+// with --exit-when-ready: it prints "ready <nodes>" and quits as soon as its
 // window is exposed and its event loop idle. The time from spawning the process to that
 // line is its start-up time; the child's peak resident set size (wait4) its peak memory.
 // Runs headless (QT_QPA_PLATFORM=offscreen) unless QT_QPA_PLATFORM says otherwise, with a
@@ -66,18 +66,11 @@ void balanced(int calls, std::string& out, int& n)
     out += ')';
 }
 
-// The environment of every child: ours, with a private home and configuration folders,
-// the ready hook on and the formula file (if any).
-std::vector<std::string> childEnvironment(const fs::path& scratch, const std::string& formula,
-                                          const std::string& extra = {})
+// The environment of every child: ours, with private home and configuration folders.
+std::vector<std::string> childEnvironment(const fs::path& scratch, const std::string& extra = {})
 {
-    const std::vector<std::string> replaced{"HOME",
-                                            "XDG_CONFIG_HOME",
-                                            "XDG_CACHE_HOME",
-                                            "XDG_DATA_HOME",
-                                            "XDG_RUNTIME_DIR",
-                                            "BRELOK_EXIT_WHEN_READY",
-                                            "BRELOK_BENCH_FORMULA_FILE"};
+    const std::vector<std::string> replaced{"HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME",
+                                            "XDG_DATA_HOME", "XDG_RUNTIME_DIR"};
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
         const std::string entry = *e;
@@ -93,25 +86,25 @@ std::vector<std::string> childEnvironment(const fs::path& scratch, const std::st
     env.push_back("XDG_CACHE_HOME=" + (scratch / "cache").string());
     env.push_back("XDG_DATA_HOME=" + (scratch / "data").string());
     env.push_back("XDG_RUNTIME_DIR=" + (scratch / "runtime").string());
-    env.push_back("BRELOK_EXIT_WHEN_READY=1");
     if (!std::getenv("QT_QPA_PLATFORM"))
         env.push_back("QT_QPA_PLATFORM=offscreen");
-    if (!formula.empty())
-        env.push_back("BRELOK_BENCH_FORMULA_FILE=" + formula);
     if (!extra.empty())
         env.push_back(extra);
     return env;
 }
 
 // Starts `program` once and waits for its "ready" line and its end.
-std::optional<Run> runOnce(const std::string& program, const std::vector<std::string>& env,
-                           const fs::path& errors)
+std::optional<Run> runOnce(const std::string& program, const std::vector<std::string>& args,
+                           const std::vector<std::string>& env, const fs::path& errors)
 {
     std::vector<char*> envp;
     for (const std::string& entry : env)
         envp.push_back(const_cast<char*>(entry.c_str()));
     envp.push_back(nullptr);
-    char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
+    std::vector<char*> argv{const_cast<char*>(program.c_str())};
+    for (const std::string& arg : args)
+        argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
 
     int out[2];
     if (pipe(out) != 0)
@@ -126,7 +119,8 @@ std::optional<Run> runOnce(const std::string& program, const std::vector<std::st
 
     const Clock::time_point start = Clock::now();
     pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp.data());
+    const int spawned =
+        posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     close(out[1]);
     if (spawned != 0) {
@@ -189,6 +183,7 @@ double median(std::vector<double> values)
 struct Series
 {
     std::string program;
+    std::vector<std::string> args; // the ready hook, and the formula file to open
     std::vector<std::string> env;
     std::vector<double> readyMs = {};
     double peakMegabytes = std::nan("");
@@ -241,21 +236,22 @@ int main(int argc, char** argv)
     }
     const fs::path errors = scratch / "stderr.txt";
 
-    Series bareSeries{bare, childEnvironment(scratch, {})};
-    Series labelSeries{bare, childEnvironment(scratch, {}, "BRELOK_BARE_LABEL=1")};
-    Series emptySeries{program, childEnvironment(scratch, {})};
-    Series treeSeries{program, childEnvironment(scratch, formula.string())};
+    const std::string ready = "--exit-when-ready";
+    Series bareSeries{bare, {ready}, childEnvironment(scratch)};
+    Series labelSeries{bare, {ready}, childEnvironment(scratch, "BRELOK_BARE_LABEL=1")};
+    Series emptySeries{program, {ready}, childEnvironment(scratch)};
+    Series treeSeries{program, {ready, formula.string()}, childEnvironment(scratch)};
     std::vector<Series*> all{&bareSeries, &labelSeries, &emptySeries, &treeSeries};
 
     // One run each to warm the caches, then the measured runs, alternating programs.
     for (Series* series : all) {
-        if (!runOnce(series->program, series->env, errors))
+        if (!runOnce(series->program, series->args, series->env, errors))
             series->failed = true;
     }
     for (int i = 0; i < runs; ++i) {
         for (Series* series : all) {
             if (!series->failed)
-                series->add(runOnce(series->program, series->env, errors));
+                series->add(runOnce(series->program, series->args, series->env, errors));
         }
     }
     fs::remove_all(scratch);

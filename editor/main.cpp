@@ -1,12 +1,11 @@
 #include "frmiif.h"
-#include "textpane.h"
 #include "ui/helpviewer.h"
 
 #include <ctliif/registration.h>
 #include <platform/qt_services.h>
 
 #include <QApplication>
-#include <QFile>
+#include <QCommandLineParser>
 #include <QTimer>
 #include <QWindow>
 #include <cstdio>
@@ -20,19 +19,27 @@ int main(int argc, char* argv[])
     platform::installFrenchToolkitTexts();
     morvane::registerControls();
 
+    QCommandLineParser options;
+    options.setApplicationDescription(QStringLiteral("Éditeur de formules Iif imbriquées."));
+    options.addHelpOption();
+    options.addPositionalArgument(QStringLiteral("fichier"),
+                                  QStringLiteral("Une formule à ouvrir (texte UTF-8)."),
+                                  QStringLiteral("[fichier]"));
+    // For start-up measurements (bench/bench_startup.cpp).
+    const QCommandLineOption exitWhenReady(
+        QStringLiteral("exit-when-ready"),
+        QStringLiteral("Quitte dès que la fenêtre est prête, après avoir écrit « ready » et le "
+                       "nombre de contrôles (mesure du démarrage)."));
+    options.addOption(exitWhenReady);
+    options.process(app);
+
     platform::QtServices services;
     brelok::frmIif window(services);
     brelok::installHelpHandler(services, &window);
     window.show();
+    if (const QStringList files = options.positionalArguments(); !files.isEmpty())
+        window.openFormulaFile(files.first());
 
-    // Start-up benchmark hooks (bench/bench_startup.cpp): BRELOK_BENCH_FORMULA_FILE builds the
-    // tree of that file's formula as if pasted and validated; BRELOK_EXIT_WHEN_READY prints
-    // "ready <nodes>" and quits once the window is exposed, polled from the idle event loop.
-    if (QFile f(qEnvironmentVariable("BRELOK_BENCH_FORMULA_FILE"));
-        !f.fileName().isEmpty() && f.open(QIODevice::ReadOnly)) {
-        window.rtfMain()->setPlainText(QString::fromUtf8(f.readAll()));
-        window.runCommand(QStringLiteral("Enregistrer"));
-    }
     QTimer ready;
     QObject::connect(&ready, &QTimer::timeout, [&window] {
         if (!window.windowHandle()->isExposed())
@@ -41,7 +48,7 @@ int main(int argc, char* argv[])
         std::fflush(stdout);
         QCoreApplication::exit(0);
     });
-    if (qEnvironmentVariableIsSet("BRELOK_EXIT_WHEN_READY"))
+    if (options.isSet(exitWhenReady))
         ready.start(0);
 
     return QApplication::exec();
