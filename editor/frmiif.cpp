@@ -3,11 +3,11 @@
 
 #include "checkspanel.h"
 #include "panehighlighter.h"
+#include "settings/baspublics.h"
+#include "settings/placement.h"
 #include "textpane.h"
-#include "ui/baspublics.h"
 #include "ui/frmconfig.h"
 #include "ui/helpviewer.h"
-#include "ui/placement.h"
 #include "ui/toolbaricons.h"
 
 #include <ctliif/ctliif.h>
@@ -88,14 +88,14 @@ QString booleanText(bool value)
 } // namespace
 
 frmIif::frmIif(platform::Services& services, QWidget* parent)
-    : platform::Form(services, QStringLiteral("frmIif"), parent)
+    : platform::Form(services, QStringLiteral("frmIif"), parent), m_settings(services)
 {
     morvane::registerControls(); // the window builds its trees from the registry
     setWindowTitle(QStringLiteral("Brelok"));
     setAcceptDrops(true);
     showConfig = [this] {
         FrmConfig dialog(
-            this->services(), [this](int panel, const QString& text) { setPanelText(panel, text); },
+            m_settings, [this](int panel, const QString& text) { setPanelText(panel, text); },
             this);
         return dialog.ShowConfig();
     };
@@ -311,8 +311,8 @@ void frmIif::restoreSettings()
     font.setItalic(toBoolean(readSetting(s, kFontItalic), false));
     m_rtfMain->setFont(font);
 
-    loadParametres(s);
-    const QStringList panels = parametresPanelTexts();
+    m_settings.loadParametres();
+    const QStringList panels = m_settings.panelTexts();
     for (int i = 0; i < 4; ++i)
         setPanelText(i + 1, panels.value(i));
     setPanelText(5, kStartupHint);

@@ -3,6 +3,8 @@
 #include "treefind.h"
 #include "treehistory.h"
 #include "treelogic.h"
+
+#include "settings/settings.h"
 #include <formula/reader.h>
 
 #include <ctliif/ctliif.h>
@@ -89,6 +91,8 @@ public:
     int zoom() const;
     void setZoom(int percent);
     QLabel* zoomPanel() const { return m_zoomPanel; }
+    // The text parameters and the nesting limit, as read at start-up and set by "Configuration".
+    const Settings& settings() const { return m_settings; }
     // The formula's file, empty while it has none; the recent files, the latest first.
     QString filePath() const { return m_filePath; }
     QStringList recentFiles() const { return m_recentFiles; }
@@ -234,6 +238,7 @@ private:
     void onScroll();
     void setTwipsGeometry(QWidget* widget, const QRect& twips);
 
+    Settings m_settings;
     EEtat m_etat = EtatVide;
     QPointer<morvane::CtlIif> m_master;
     QString m_helpFile;

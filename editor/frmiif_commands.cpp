@@ -2,9 +2,9 @@
 // area and the click on its empty surface.
 #include "frmiif.h"
 
+#include "settings/baspublics.h"
 #include "textpane.h"
 #include "treeexport.h"
-#include "ui/baspublics.h"
 #include "ui/frmconfig.h"
 #include "ui/helpviewer.h"
 
@@ -194,8 +194,9 @@ void frmIif::commandExporter()
 
 void frmIif::commandNouveau()
 {
-    const QString templateText = gsFonction + QStringLiteral("(Condition") + gsSepArg +
-                                 QStringLiteral("Valeur si vrai") + gsSepArg +
+    const formula::TextParams& params = m_settings.params;
+    const QString templateText = params.function + QStringLiteral("(Condition") + params.separator +
+                                 QStringLiteral("Valeur si vrai") + params.separator +
                                  QStringLiteral("Valeur si faux)");
     // An emptied pane may still go with a tree (the pane was cleared during an
     // edit): that tree is replaced after the question, never built over.

@@ -3,8 +3,8 @@
 #include "frmiif.h"
 
 #include "formulafile.h"
+#include "settings/baspublics.h"
 #include "textpane.h"
-#include "ui/baspublics.h"
 
 #include <ctliif/ctliif.h>
 #include <platform/services.h>

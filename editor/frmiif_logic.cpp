@@ -4,10 +4,10 @@
 
 #include "checkspanel.h"
 #include "findbar.h"
+#include "help/helpfile.h"
 #include "logicoverlay.h"
 #include "panehighlighter.h"
-#include "ui/baspublics.h"
-#include "ui/helpfile.h"
+#include "settings/baspublics.h"
 #include "ui/helpviewer.h"
 
 #include <ctliif/ctliif.h>
@@ -122,7 +122,7 @@ void frmIif::refreshLogic()
         return;
     // The tree's own parameters: new ones apply from the next tree on.
     const formula::TextParams params = paneParams();
-    m_logic.refresh(m_master, params, {giNiveauxMax});
+    m_logic.refresh(m_master, params, {m_settings.niveauxMax});
     m_highlighter->refresh(); // the tree's parameters, or the next tree's
     if (m_findBar->isVisible()) {
         m_find.search(m_logic.calls(), m_findBar->field()->text());
@@ -190,7 +190,7 @@ bool frmIif::handleLogicEvent(QObject* watched, QEvent* event)
         } else if (type == QEvent::Leave && m_pathPanelWidth >= 0) {
             panel->setMinimumWidth(m_pathPanelWidth);
             m_pathPanelWidth = -1;
-            panel->setText(parametresPanelTexts().value(0));
+            panel->setText(m_settings.panelTexts().value(0));
         }
         return false;
     }

@@ -3,8 +3,8 @@
 
 #include "logicoverlay.h"
 #include "panehighlighter.h"
+#include "settings/baspublics.h"
 #include "textpane.h"
-#include "ui/baspublics.h"
 
 #include <ctliif/ctliif.h>
 #include <ctliif/registration.h>
@@ -52,7 +52,8 @@ void frmIif::CreeArborescence(const QString& texte)
     master->setNiveau(1);
     master->Move(twipsGeometry(m_rtfMain).width() / 3, 1000);
     master->setVisible(true);
-    master->LetParams(gsFonction, gsSepArg, gsSautLigne, gsCitation);
+    const formula::TextParams& params = m_settings.params;
+    master->LetParams(params.function, params.separator, params.continuation, params.quote);
     master->setQuiet(m_quietBuild);
     // The tree grows node by node while it is parsed; the window is laid out once
     // it stands rather than after every node.
@@ -120,7 +121,7 @@ formula::TextParams frmIif::paneParams() const
         return formula::TextParams{m_master->NomFonction(), m_master->SepArg(),
                                    m_master->SautLigne(), m_master->Citation()}
             .withDefaults();
-    return formula::TextParams{gsFonction, gsSepArg, gsSautLigne, gsCitation}.withDefaults();
+    return m_settings.params.withDefaults();
 }
 
 // The parenthesis at the caret, or just before it, and its partner stand out.

@@ -1,6 +1,6 @@
 #include "ui/frmconfig.h"
 
-#include "ui/baspublics.h"
+#include "settings/baspublics.h"
 #include "ui/helpviewer.h"
 
 #include <platform/services.h>
@@ -56,8 +56,9 @@ void fitLabels(QLabel* const (&labels)[4])
 
 } // namespace
 
-FrmConfig::FrmConfig(platform::Services& services, PanelWriter writePanel, QWidget* parent)
-    : QDialog(parent), m_services(services), m_writePanel(std::move(writePanel))
+FrmConfig::FrmConfig(Settings& settings, PanelWriter writePanel, QWidget* parent)
+    : QDialog(parent), m_settings(settings), m_services(settings.services()),
+      m_writePanel(std::move(writePanel))
 {
     setObjectName(QStringLiteral("frmConfig"));
     setWindowTitle(QStringLiteral("Configuration de Brelok"));
@@ -204,13 +205,13 @@ FrmConfig::FrmConfig(platform::Services& services, PanelWriter writePanel, QWidg
 bool FrmConfig::ShowConfig()
 {
     mbModifie = false;
-    txtFonction->setText(gsFonction);
-    txtSeparateur->setText(gsSepArg);
-    txtSaut->setText(gsSautLigne);
-    txtCitation->setText(gsCitation);
+    txtFonction->setText(m_settings.params.function);
+    txtSeparateur->setText(m_settings.params.separator);
+    txtSaut->setText(m_settings.params.continuation);
+    txtCitation->setText(m_settings.params.quote);
     {
         const QSignalBlocker quiet(spnNiveaux); // filling the fields changes nothing yet
-        spnNiveaux->setValue(giNiveauxMax);
+        spnNiveaux->setValue(m_settings.niveauxMax);
     }
     showMatchingPreset();
     execModal();
@@ -273,35 +274,24 @@ void FrmConfig::cmdOk_Click()
 
 void FrmConfig::storeParametres()
 {
-    gsFonction = txtFonction->text();
-    gsSepArg = txtSeparateur->text();
-    gsSautLigne = txtSaut->text();
-    gsCitation = txtCitation->text();
-    giNiveauxMax = spnNiveaux->value();
-
-    const std::pair<const Setting*, QString> entries[] = {
-        {&kParamFonction, gsFonction},
-        {&kParamSepArg, gsSepArg},
-        {&kParamSautLigne, gsSautLigne},
-        {&kParamCitation, gsCitation},
-        {&kParamNiveauxMax, QString::number(giNiveauxMax)}};
-    for (const auto& [setting, value] : entries) {
-        const platform::WriteResult written = writeSetting(m_services, *setting, value);
-        if (!written.ok) {
-            // What was stored before the refusal stays stored.
-            m_services.messageBox(
-                {QStringLiteral("Survenue d'une erreur pendant la validation des paramètres : ") +
-                     QStringLiteral("\r\n") + written.error,
-                 platform::MsgButtons::Ok, platform::MsgIcon::Exclamation,
-                 QStringLiteral("Configuration Immediate Iif")});
-            cmdOk->setEnabled(false);
-            return;
-        }
+    m_settings.params = {txtFonction->text(), txtSeparateur->text(), txtSaut->text(),
+                         txtCitation->text()};
+    m_settings.niveauxMax = spnNiveaux->value();
+    const platform::WriteResult written = m_settings.saveParametres();
+    if (!written.ok) {
+        // What was stored before the refusal stays stored.
+        m_services.messageBox(
+            {QStringLiteral("Survenue d'une erreur pendant la validation des paramètres : ") +
+                 QStringLiteral("\r\n") + written.error,
+             platform::MsgButtons::Ok, platform::MsgIcon::Exclamation,
+             QStringLiteral("Configuration Immediate Iif")});
+        cmdOk->setEnabled(false);
+        return;
     }
     mbModifie = true;
 
     if (m_writePanel) {
-        const QStringList texts = parametresPanelTexts();
+        const QStringList texts = m_settings.panelTexts();
         for (int panel = 1; panel <= texts.size(); ++panel)
             m_writePanel(panel, texts.at(panel - 1));
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "settings/settings.h"
+
 #include <QDialog>
 #include <functional>
 
@@ -17,7 +19,7 @@ class Services;
 namespace brelok {
 
 // The configuration dialog of the four text parameters and of the nesting limit of the checks:
-// it checks them, stores them in the globals and the settings, and shows the parameters in the
+// it checks them, stores them in the settings, and shows the parameters in the
 // main window's status panels 1 to 4.
 class FrmConfig : public QDialog
 {
@@ -27,11 +29,10 @@ public:
     // Writes one status panel (1 to 4) of the main window.
     using PanelWriter = std::function<void(int panel, const QString& text)>;
 
-    // `services` is not owned and must outlive the dialog.
-    explicit FrmConfig(platform::Services& services, PanelWriter writePanel = {},
-                       QWidget* parent = nullptr);
+    // `settings` is not owned and must outlive the dialog.
+    explicit FrmConfig(Settings& settings, PanelWriter writePanel = {}, QWidget* parent = nullptr);
 
-    // Fills the fields from the globals, shows the dialog modally and returns whether new
+    // Fills the fields from the settings, shows the dialog modally and returns whether new
     // parameters were validated and stored during this showing.
     bool ShowConfig();
 
@@ -46,6 +47,7 @@ private:
     void applyPreset(int index);
     void showMatchingPreset();
 
+    Settings& m_settings;
     platform::Services& m_services;
     PanelWriter m_writePanel;
     bool mbModifie = false;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/helpfile.h"
+#include "help/helpfile.h"
 
 #include <QWidget>
 

@@ -7,14 +7,14 @@
 #include <ctliif/ctliif.h>
 #include <ctliif/messages.h>
 #include <ctliif/partlabel.h>
+#include <help/helpfile.h>
 #include <platform/control_collection.h>
 #include <platform/picture_box.h>
 #include <platform/testing/scripted_services.h>
 #include <platform/testing/test_main.h>
 #include <platform/twips.h>
-#include <ui/baspublics.h>
+#include <settings/baspublics.h>
 #include <ui/frmconfig.h>
-#include <ui/helpfile.h>
 #include <ui/toolbaricons.h>
 
 #include <QAction>
@@ -672,8 +672,8 @@ void TestCommands::nouveauTemplateFollowsParameters()
     QCOMPARE(pane()->toPlainText(), text);
     CtlIif* master = m_window->miifMaster();
     QVERIFY(master);
-    QCOMPARE(master->NomFonction(), brelok::gsFonction);
-    QCOMPARE(master->SepArg(), brelok::gsSepArg);
+    QCOMPARE(master->NomFonction(), m_window->settings().params.function);
+    QCOMPARE(master->SepArg(), m_window->settings().params.separator);
     QCOMPARE(master->Caption(2), u"Valeur si vrai"_s);
     QCOMPARE(master->ReconsTexte(), text);
 }
@@ -1306,8 +1306,8 @@ void TestCommands::configurationThroughTheDialog()
     }
     const QString fonction = stored ? u"Si"_s : u"Iif"_s;
     const QString separator = stored ? u";"_s : u", "_s;
-    QCOMPARE(brelok::gsFonction, fonction);
-    QCOMPARE(brelok::gsSepArg, separator);
+    QCOMPARE(m_window->settings().params.function, fonction);
+    QCOMPARE(m_window->settings().params.separator, separator);
     QCOMPARE(m_window->panelText(1), u"Fonction = "_s + fonction);
     QCOMPARE(m_window->panelText(2), u"Séparateur = "_s + separator);
     QCOMPARE(m_services->storedSetting(u"Brelok"_s, u"Paramètres"_s, u"Fonction"_s),

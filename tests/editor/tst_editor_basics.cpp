@@ -1,4 +1,5 @@
-#include "ui/baspublics.h"
+#include "settings/baspublics.h"
+#include "settings/settings.h"
 #include "ui/toolbaricons.h"
 
 #include <platform/testing/scripted_services.h>
@@ -25,22 +26,23 @@ private Q_SLOTS:
 void TestEditorBasics::parametresComeFromTheSettingsOrTheirDefaults()
 {
     ScriptedServices services;
-    gsFonction = gsSepArg = gsSautLigne = gsCitation = u"stale"_s;
-    loadParametres(services);
-    QCOMPARE(parametresPanelTexts(), QStringList({u"Fonction = Iif"_s, u"Séparateur = , "_s,
-                                                  u"Saut de ligne =  _"_s, u"Citation = \""_s}));
+    Settings settings(services);
+    settings.params = {u"stale"_s, u"stale"_s, u"stale"_s, u"stale"_s};
+    settings.loadParametres();
+    QCOMPARE(settings.panelTexts(), QStringList({u"Fonction = Iif"_s, u"Séparateur = , "_s,
+                                                 u"Saut de ligne =  _"_s, u"Citation = \""_s}));
 
     services.setStoredSetting(u"Brelok"_s, u"Paramètres"_s, u"Fonction"_s, u"Si"_s);
     services.setStoredSetting(u"Brelok"_s, u"Paramètres"_s, u"SepArg"_s, u" ; "_s);
     services.setStoredSetting(u"Brelok"_s, u"Paramètres"_s, u"SautLigne"_s, QString());
     services.setStoredSetting(u"Brelok"_s, u"Paramètres"_s, u"Citation"_s, u"'"_s);
-    loadParametres(services);
-    QCOMPARE(gsFonction, u"Si"_s);
-    QCOMPARE(gsSepArg, u" ; "_s);
-    QCOMPARE(gsSautLigne, QString()); // stored empty is not missing
-    QCOMPARE(gsCitation, u"'"_s);
-    QCOMPARE(parametresPanelTexts(), QStringList({u"Fonction = Si"_s, u"Séparateur =  ; "_s,
-                                                  u"Saut de ligne = "_s, u"Citation = '"_s}));
+    settings.loadParametres();
+    QCOMPARE(settings.params.function, u"Si"_s);
+    QCOMPARE(settings.params.separator, u" ; "_s);
+    QCOMPARE(settings.params.continuation, QString()); // stored empty is not missing
+    QCOMPARE(settings.params.quote, u"'"_s);
+    QCOMPARE(settings.panelTexts(), QStringList({u"Fonction = Si"_s, u"Séparateur =  ; "_s,
+                                                 u"Saut de ligne = "_s, u"Citation = '"_s}));
 }
 
 void TestEditorBasics::toolbarIconsAreDrawn_data()

@@ -1,4 +1,5 @@
-#include "ui/baspublics.h"
+#include "settings/baspublics.h"
+#include "settings/settings.h"
 #include "ui/frmconfig.h"
 #include "ui/helpviewer.h"
 
@@ -47,11 +48,18 @@ private:
 };
 
 // The dialog with its modal loop replaced by a script playing the user; the script must close it.
-class DrivenConfig : public FrmConfig
+// Settings of its own for each dialog, built before the dialog that is handed them.
+struct OwnSettings
+{
+    explicit OwnSettings(platform::Services& services) : settings(services) {}
+    Settings settings;
+};
+
+class DrivenConfig : public OwnSettings, public FrmConfig
 {
 public:
     DrivenConfig(platform::Services& services, PanelWriter writePanel = {})
-        : FrmConfig(services, std::move(writePanel))
+        : OwnSettings(services), FrmConfig(settings, std::move(writePanel))
     {}
 
     std::function<void(DrivenConfig&)> user;
@@ -91,9 +99,10 @@ QStringList storedParametres(const ScriptedServices& services)
     return values;
 }
 
-QStringList globals()
+QStringList parameters(const Settings& settings)
 {
-    return {gsFonction, gsSepArg, gsSautLigne, gsCitation};
+    const formula::TextParams& p = settings.params;
+    return {p.function, p.separator, p.continuation, p.quote};
 }
 
 const QStringList kDefaults{u"Iif"_s, u", "_s, u" _"_s, u"\""_s};
@@ -127,10 +136,7 @@ private Q_SLOTS:
 
 void TestFrmConfig::init()
 {
-    gsFonction = kDefaultFonction;
-    gsSepArg = kDefaultSepArg;
-    gsSautLigne = kDefaultSautLigne;
-    gsCitation = kDefaultCitation;
+    // Each dialog has settings of its own: nothing carries over from one test to the next.
 }
 
 void TestFrmConfig::controls_data()
@@ -191,7 +197,8 @@ void TestFrmConfig::controls()
     QFETCH(QString, toolTip);
 
     ScriptedServices services;
-    FrmConfig dialog(services);
+    Settings settings(services);
+    FrmConfig dialog(settings);
     QCOMPARE(dialog.windowTitle(), u"Configuration de Brelok"_s);
     QCOMPARE(dialog.size(), platform::toPixels(QSize(4830, 4365)));
     QVERIFY(!dialog.findChild<QPushButton*>(u"cmdOk"_s)->isEnabled());
@@ -211,7 +218,8 @@ void TestFrmConfig::controls()
 void TestFrmConfig::focusOrder()
 {
     ScriptedServices services;
-    FrmConfig dialog(services);
+    Settings settings(services);
+    FrmConfig dialog(settings);
     QStringList order;
     QWidget* widget = dialog.findChild<QWidget*>(u"cmdOk"_s);
     do {
@@ -312,7 +320,7 @@ void TestFrmConfig::okChecksInOrder()
     if (accepted) {
         const QStringList values{u"Si"_s, separateur, u"#"_s, QString()};
         QCOMPARE(services.shown().size(), 0);
-        QCOMPARE(globals(), values);
+        QCOMPARE(parameters(dialog.settings), values);
         QCOMPARE(storedParametres(services), values);
         QCOMPARE(panels, QList<Panel>({{1, u"Fonction = Si"_s},
                                        {2, u"Séparateur = "_s + separateur},
@@ -323,7 +331,7 @@ void TestFrmConfig::okChecksInOrder()
                  QList<MessageRequest>({{message, MsgButtons::Ok, MsgIcon::Information}}));
         QCOMPARE(focusAfterOk, focus);
         QCOMPARE(selectedAfterOk, dialog.field(focus)->text());
-        QCOMPARE(globals(), kDefaults);
+        QCOMPARE(parameters(dialog.settings), kDefaults);
         QCOMPARE(storedParametres(services), kNothingStored);
         QVERIFY(panels.isEmpty());
     }
@@ -370,7 +378,7 @@ void TestFrmConfig::cancelStoresNothing()
     QVERIFY(!dialog.ShowConfig());
     QVERIFY(!dialog.leftOpen);
     QCOMPARE(shownFields, QStringList({u"Si"_s, u", "_s, u" _"_s, u"\""_s}));
-    QCOMPARE(globals(), QStringList({u"Si"_s, u", "_s, u" _"_s, u"\""_s}));
+    QCOMPARE(parameters(dialog.settings), QStringList({u"Si"_s, u", "_s, u" _"_s, u"\""_s}));
     QCOMPARE(storedParametres(services), stored);
     QVERIFY(panels.isEmpty());
     QCOMPARE(services.shown().size(), 0);
@@ -427,7 +435,7 @@ void TestFrmConfig::refusedWriteKeepsTheDialogOpen()
               MsgButtons::Ok, MsgIcon::Exclamation, u"Configuration Immediate Iif"_s}}));
     QCOMPARE(services.unscripted().size(), 0);
     // The globals were taken before the writes, and stay.
-    QCOMPARE(globals(), QStringList({u"Si"_s, u";"_s, u" _"_s, u"\""_s}));
+    QCOMPARE(parameters(dialog.settings), QStringList({u"Si"_s, u";"_s, u" _"_s, u"\""_s}));
     QCOMPARE(storedParametres(services), stored);
     QVERIFY(panels.isEmpty());
 }
@@ -437,7 +445,6 @@ void TestFrmConfig::refusedWriteKeepsTheDialogOpen()
 void TestFrmConfig::nestingLimitIsStored()
 {
     RefusingServices services;
-    giNiveauxMax = 7;
     DrivenConfig dialog(services);
     dialog.user = [](DrivenConfig& d) {
         auto* levels = d.findChild<QSpinBox*>(u"spnNiveaux"_s);
@@ -447,14 +454,15 @@ void TestFrmConfig::nestingLimitIsStored()
         QTest::mouseClick(d.button(u"cmdOk"_s), Qt::LeftButton);
     };
     QVERIFY(dialog.ShowConfig());
-    QCOMPARE(giNiveauxMax, 12);
+    QCOMPARE(dialog.settings.niveauxMax, 12);
     QCOMPARE(services.storedSetting(kApp, kSection, u"NiveauxMax"_s), std::optional(u"12"_s));
 
     for (const auto& [stored, read] :
          {std::pair{u"3"_s, 3}, {u"0"_s, 7}, {u"100"_s, 7}, {u"x"_s, 7}, {u" 9 "_s, 9}}) {
         services.setStoredSetting(kApp, kSection, u"NiveauxMax"_s, stored);
-        loadParametres(services);
-        QCOMPARE(giNiveauxMax, read);
+        Settings settings(services);
+        settings.loadParametres();
+        QCOMPARE(settings.niveauxMax, read);
     }
 }
 
@@ -477,8 +485,8 @@ void TestFrmConfig::presetsFillTheFields()
     QFETCH(int, downs);
     QFETCH(QStringList, fields);
     ScriptedServices services;
-    gsFonction = u"Wenn"_s;
     DrivenConfig dialog(services);
+    dialog.settings.params.function = u"Wenn"_s;
     dialog.user = [&](DrivenConfig& d) {
         auto* presets = d.findChild<QComboBox*>(u"cboPréréglage"_s);
         QCOMPARE(presets->currentText(), u"Personnalisé"_s);

@@ -1,25 +1,30 @@
 // The main window driven as the user drives it: typing, pasting, Enter and Escape in the pane,
 // the master's events, the splitter, the scroll bars, and what is asked and stored on close.
 #include "frmiif.h"
+#include "settings/baspublics.h"
 #include "textpane.h"
-#include "ui/baspublics.h"
 
 #include "../ctliif/fixture.h"
 
 #include <platform/picture_box.h>
+#include <platform/qt_services.h>
 #include <platform/testing/scripted_services.h>
 #include <platform/testing/test_main.h>
 #include <platform/twips.h>
 
 #include <QAction>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QMimeData>
 #include <QRandomGenerator>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QSpontaneKeyEvent>
 #include <QStyle>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QWheelEvent>
 #include <memory>
@@ -79,8 +84,8 @@ const QString kBoxDeleteLast = u"YesNo|Q||0|La zone de texte sera vidée si vous
 const QString kBoxClose = u"YesNo|Q|Editeur Immmediate If|0|Vous allez quitter l'éditeur sans "
                           "récupérer le texte de l'arborescence. Continer ?"_s;
 
-// Settings given as "Section/Key=value".
-using Settings = QStringList;
+// Stored settings given as "Section/Key=value".
+using StoredEntries = QStringList;
 
 int twips(int pixels)
 {
@@ -96,6 +101,7 @@ class TestFrmIif : public QObject
 private Q_SLOTS:
     void init();
     void cleanup();
+    void readsASettingsFileWrittenBefore();
 
     void startup_data();
     void startup();
@@ -129,8 +135,8 @@ private Q_SLOTS:
     void caretFollowsTheMouseExactly();
 
 private:
-    void open(const Settings& stored = {});
-    void store(const Settings& settings);
+    void open(const StoredEntries& stored = {});
+    void store(const StoredEntries& settings);
     QString stored(const QString& sectionKey) const;
     TextPane* pane() const { return m_form->rtfMain(); }
     CtlIif* master() const { return m_form->miifMaster(); }
@@ -162,7 +168,7 @@ void TestFrmIif::cleanup()
     QCOMPARE(pending, 0);
 }
 
-void TestFrmIif::store(const Settings& settings)
+void TestFrmIif::store(const StoredEntries& settings)
 {
     for (const QString& entry : settings) {
         const QString sectionKey = entry.section(u'=', 0, 0);
@@ -178,7 +184,7 @@ QString TestFrmIif::stored(const QString& sectionKey) const
         .value_or(u"<absent>"_s);
 }
 
-void TestFrmIif::open(const Settings& settings)
+void TestFrmIif::open(const StoredEntries& settings)
 {
     store(settings);
     m_form = std::make_unique<frmIif>(*m_services);
@@ -256,7 +262,7 @@ void TestFrmIif::run(const QString& step)
 
 void TestFrmIif::startup_data()
 {
-    QTest::addColumn<Settings>("settings");
+    QTest::addColumn<StoredEntries>("settings");
     QTest::addColumn<QPoint>("position"); // pixels
     QTest::addColumn<QSize>("size");      // pixels
     QTest::addColumn<bool>("maximised");
@@ -270,40 +276,40 @@ void TestFrmIif::startup_data()
     const QStringList defaultPanels{u"Fonction = Iif"_s, u"Séparateur = , "_s,
                                     u"Saut de ligne =  _"_s, u"Citation = \""_s, kHint};
     // 100 twips is 6.67 pixels: the window starts at the nearest pixel.
-    QTest::newRow("first run") << Settings{} << QPoint(7, 7) << QSize(682, 444) << false << 975
+    QTest::newRow("first run") << StoredEntries{} << QPoint(7, 7) << QSize(682, 444) << false << 975
                                << u"MS Sans Serif"_s << 8.0 << false << false << defaultPanels;
     QTest::newRow("stored values")
-        << Settings{u"Start/Left=1500"_s,       u"Start/Top=1200"_s,
-                    u"Start/Width=10500"_s,     u"Start/Height=6000"_s,
-                    u"Start/EditHeight=1500"_s, u"Font/Name=Courier"_s,
-                    u"Font/Size=10.5"_s,        u"Font/Bold=True"_s,
-                    u"Font/Italic=True"_s,      u"Paramètres/Fonction=Si"_s,
-                    u"Paramètres/SepArg=;"_s,   u"Paramètres/SautLigne=\\"_s,
-                    u"Paramètres/Citation='"_s}
+        << StoredEntries{u"Start/Left=1500"_s,       u"Start/Top=1200"_s,
+                         u"Start/Width=10500"_s,     u"Start/Height=6000"_s,
+                         u"Start/EditHeight=1500"_s, u"Font/Name=Courier"_s,
+                         u"Font/Size=10.5"_s,        u"Font/Bold=True"_s,
+                         u"Font/Italic=True"_s,      u"Paramètres/Fonction=Si"_s,
+                         u"Paramètres/SepArg=;"_s,   u"Paramètres/SautLigne=\\"_s,
+                         u"Paramètres/Citation='"_s}
         << QPoint(100, 80) << QSize(700, 400) << false << 1500 << u"Courier"_s << 10.5 << true
         << true
         << QStringList{u"Fonction = Si"_s, u"Séparateur = ;"_s, u"Saut de ligne = \\"_s,
                        u"Citation = '"_s, kHint};
     QTest::newRow("values that do not convert")
-        << Settings{u"Start/Left=gauche"_s,
-                    u"Start/Top="_s,
-                    u"Start/Width=large"_s,
-                    u"Start/Height=12px"_s,
-                    u"Start/WindowState=agrandi"_s,
-                    u"Start/EditHeight=haut"_s,
-                    u"Font/Size=grand"_s,
-                    u"Font/Bold=peut-être"_s,
-                    u"Font/Italic=2x"_s}
+        << StoredEntries{u"Start/Left=gauche"_s,
+                         u"Start/Top="_s,
+                         u"Start/Width=large"_s,
+                         u"Start/Height=12px"_s,
+                         u"Start/WindowState=agrandi"_s,
+                         u"Start/EditHeight=haut"_s,
+                         u"Font/Size=grand"_s,
+                         u"Font/Bold=peut-être"_s,
+                         u"Font/Italic=2x"_s}
         << QPoint(7, 7) << QSize(682, 444) << false << 975 << u"MS Sans Serif"_s << 8.0 << false
         << false << defaultPanels;
-    QTest::newRow("maximised") << Settings{u"Start/WindowState=2"_s} << QPoint(7, 7)
+    QTest::newRow("maximised") << StoredEntries{u"Start/WindowState=2"_s} << QPoint(7, 7)
                                << QSize(682, 444) << true << 975 << u"MS Sans Serif"_s << 8.0
                                << false << false << defaultPanels;
 }
 
 void TestFrmIif::startup()
 {
-    QFETCH(Settings, settings);
+    QFETCH(StoredEntries, settings);
     QFETCH(QPoint, position);
     QFETCH(QSize, size);
     QFETCH(bool, maximised);
@@ -350,7 +356,7 @@ void TestFrmIif::startup()
 // screen, usable, with room for the tree, and closes writing its placement as before.
 void TestFrmIif::storedPlacementOpensOnScreen_data()
 {
-    QTest::addColumn<Settings>("settings");
+    QTest::addColumn<StoredEntries>("settings");
 
     const QStringList keys{u"Start/Left"_s,   u"Start/Top"_s,         u"Start/Width"_s,
                            u"Start/Height"_s, u"Start/WindowState"_s, u"Start/EditHeight"_s};
@@ -363,11 +369,11 @@ void TestFrmIif::storedPlacementOpensOnScreen_data()
     for (const QString& key : keys)
         for (const QString& value : values)
             QTest::addRow("%s=%s", qPrintable(key), qPrintable(value))
-                << Settings{key + u'=' + value};
+                << StoredEntries{key + u'=' + value};
     // Every key at once, drawn from the same values.
     QRandomGenerator rng(20261212);
     for (int i = 0; i < 60; ++i) {
-        Settings all;
+        StoredEntries all;
         for (const QString& key : keys)
             all << key + u'=' + values.at(int(rng.bounded(int(values.size()))));
         QTest::addRow("all keys %d", i) << all;
@@ -376,7 +382,7 @@ void TestFrmIif::storedPlacementOpensOnScreen_data()
 
 void TestFrmIif::storedPlacementOpensOnScreen()
 {
-    QFETCH(Settings, settings);
+    QFETCH(StoredEntries, settings);
 
     open(settings);
     const QRect available = m_form->screen()->availableGeometry();
@@ -412,74 +418,79 @@ void TestFrmIif::storedPlacementOpensOnScreen()
 
 void TestFrmIif::closeRequest_data()
 {
-    QTest::addColumn<Settings>("settings");
+    QTest::addColumn<StoredEntries>("settings");
     QTest::addColumn<bool>("tree");
     QTest::addColumn<QStringList>("answers");
     QTest::addColumn<bool>("failWrites");
     QTest::addColumn<bool>("closed");
-    QTest::addColumn<Settings>("written"); // every entry checked; "<absent>" when never written
+    QTest::addColumn<StoredEntries>(
+        "written"); // every entry checked; "<absent>" when never written
 
-    const Settings nothingWritten{u"Start/WindowState=<absent>"_s,  u"Start/Left=<absent>"_s,
-                                  u"Start/Top=<absent>"_s,          u"Start/Width=<absent>"_s,
-                                  u"Start/Height=<absent>"_s,       u"Start/EditHeight=<absent>"_s,
-                                  u"Font/Name=<absent>"_s,          u"Font/Size=<absent>"_s,
-                                  u"Font/Bold=<absent>"_s,          u"Font/Italic=<absent>"_s,
-                                  u"Paramètres/Fonction=<absent>"_s};
+    const StoredEntries nothingWritten{
+        u"Start/WindowState=<absent>"_s,  u"Start/Left=<absent>"_s,
+        u"Start/Top=<absent>"_s,          u"Start/Width=<absent>"_s,
+        u"Start/Height=<absent>"_s,       u"Start/EditHeight=<absent>"_s,
+        u"Font/Name=<absent>"_s,          u"Font/Size=<absent>"_s,
+        u"Font/Bold=<absent>"_s,          u"Font/Italic=<absent>"_s,
+        u"Paramètres/Fonction=<absent>"_s};
     // The window stands at whole pixels: 100 twips became 7 pixels, that is 105 twips.
-    const Settings firstRun{u"Start/WindowState=0"_s,
-                            u"Start/Left=105"_s,
-                            u"Start/Top=105"_s,
-                            u"Start/Width=10230"_s,
-                            u"Start/Height=6660"_s,
-                            u"Start/EditHeight=975"_s,
-                            u"Font/Name=MS Sans Serif"_s,
-                            u"Font/Size=8"_s,
-                            u"Font/Bold=False"_s,
-                            u"Font/Italic=False"_s,
-                            u"Paramètres/Fonction=<absent>"_s};
+    const StoredEntries firstRun{u"Start/WindowState=0"_s,
+                                 u"Start/Left=105"_s,
+                                 u"Start/Top=105"_s,
+                                 u"Start/Width=10230"_s,
+                                 u"Start/Height=6660"_s,
+                                 u"Start/EditHeight=975"_s,
+                                 u"Font/Name=MS Sans Serif"_s,
+                                 u"Font/Size=8"_s,
+                                 u"Font/Bold=False"_s,
+                                 u"Font/Italic=False"_s,
+                                 u"Paramètres/Fonction=<absent>"_s};
 
     QTest::newRow("no tree: nothing asked")
-        << Settings{} << false << QStringList{} << false << true << firstRun;
-    QTest::newRow("tree, Yes") << Settings{} << true << QStringList{u"yes"_s} << false << true
+        << StoredEntries{} << false << QStringList{} << false << true << firstRun;
+    QTest::newRow("tree, Yes") << StoredEntries{} << true << QStringList{u"yes"_s} << false << true
                                << firstRun;
     QTest::newRow("tree, No: nothing written")
-        << Settings{} << true << QStringList{u"no"_s} << false << false << nothingWritten;
+        << StoredEntries{} << true << QStringList{u"no"_s} << false << false << nothingWritten;
     QTest::newRow("restored values written back")
-        << Settings{u"Start/Left=1500"_s,     u"Start/Top=1200"_s,        u"Start/Width=10500"_s,
-                    u"Start/Height=6000"_s,   u"Start/EditHeight=1500"_s, u"Font/Name=Courier"_s,
-                    u"Font/Size=10.123456"_s, u"Font/Bold=True"_s,        u"Font/Italic=False"_s}
+        << StoredEntries{u"Start/Left=1500"_s,       u"Start/Top=1200"_s,
+                         u"Start/Width=10500"_s,     u"Start/Height=6000"_s,
+                         u"Start/EditHeight=1500"_s, u"Font/Name=Courier"_s,
+                         u"Font/Size=10.123456"_s,   u"Font/Bold=True"_s,
+                         u"Font/Italic=False"_s}
         << false << QStringList{} << false << true
-        << Settings{u"Start/WindowState=0"_s,
-                    u"Start/Left=1500"_s,
-                    u"Start/Top=1200"_s,
-                    u"Start/Width=10500"_s,
-                    u"Start/Height=6000"_s,
-                    u"Start/EditHeight=1500"_s,
-                    u"Font/Name=Courier"_s,
-                    u"Font/Size=10.1235"_s,
-                    u"Font/Bold=True"_s,
-                    u"Font/Italic=False"_s,
-                    u"Paramètres/Fonction=<absent>"_s};
+        << StoredEntries{u"Start/WindowState=0"_s,
+                         u"Start/Left=1500"_s,
+                         u"Start/Top=1200"_s,
+                         u"Start/Width=10500"_s,
+                         u"Start/Height=6000"_s,
+                         u"Start/EditHeight=1500"_s,
+                         u"Font/Name=Courier"_s,
+                         u"Font/Size=10.1235"_s,
+                         u"Font/Bold=True"_s,
+                         u"Font/Italic=False"_s,
+                         u"Paramètres/Fonction=<absent>"_s};
     QTest::newRow("maximised keeps the last normal placement")
-        << Settings{u"Start/Left=1500"_s, u"Start/Top=1200"_s, u"Start/Width=10500"_s,
-                    u"Start/Height=6000"_s, u"Start/WindowState=2"_s}
+        << StoredEntries{u"Start/Left=1500"_s, u"Start/Top=1200"_s, u"Start/Width=10500"_s,
+                         u"Start/Height=6000"_s, u"Start/WindowState=2"_s}
         << true << QStringList{u"yes"_s} << false << true
-        << Settings{u"Start/WindowState=2"_s,     u"Start/Left=1500"_s,   u"Start/Top=1200"_s,
-                    u"Start/Width=10500"_s,       u"Start/Height=6000"_s, u"Start/EditHeight=975"_s,
-                    u"Font/Name=MS Sans Serif"_s, u"Font/Size=8"_s,       u"Font/Bold=False"_s,
-                    u"Font/Italic=False"_s};
+        << StoredEntries{u"Start/WindowState=2"_s,     u"Start/Left=1500"_s,
+                         u"Start/Top=1200"_s,          u"Start/Width=10500"_s,
+                         u"Start/Height=6000"_s,       u"Start/EditHeight=975"_s,
+                         u"Font/Name=MS Sans Serif"_s, u"Font/Size=8"_s,
+                         u"Font/Bold=False"_s,         u"Font/Italic=False"_s};
     QTest::newRow("refused writes do not stop the close")
-        << Settings{} << true << QStringList{u"yes"_s} << true << true << nothingWritten;
+        << StoredEntries{} << true << QStringList{u"yes"_s} << true << true << nothingWritten;
 }
 
 void TestFrmIif::closeRequest()
 {
-    QFETCH(Settings, settings);
+    QFETCH(StoredEntries, settings);
     QFETCH(bool, tree);
     QFETCH(QStringList, answers);
     QFETCH(bool, failWrites);
     QFETCH(bool, closed);
-    QFETCH(Settings, written);
+    QFETCH(StoredEntries, written);
 
     open(settings);
     if (tree) {
@@ -1132,6 +1143,38 @@ void TestFrmIif::caretFollowsTheMouseExactly()
     QCOMPARE(pane()->selectionStart(), positionAt(x));
     QDragLeaveEvent leave;
     QApplication::sendEvent(viewport, &leave);
+}
+
+// A settings file as the program has always written it, through the desktop's own settings:
+// the window reads every part of it, and writing on closing keeps what it does not change.
+void TestFrmIif::readsASettingsFileWrittenBefore()
+{
+    QTemporaryDir home;
+    QVERIFY(QDir(home.path()).mkpath(u"Brelok"_s));
+    const QString file = home.filePath(u"Brelok/Brelok.ini"_s);
+    QVERIFY(QFile::copy(QStringLiteral(BRELOK_SETTINGS_FILE), file));
+    QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+    {
+        platform::QtServices services(home.path());
+        frmIif window(services);
+        const formula::TextParams& params = window.settings().params;
+        QCOMPARE(
+            QStringList({params.function, params.separator, params.continuation, params.quote}),
+            QStringList({u"Si"_s, u" ; "_s, QString(), u"'"_s}));
+        QCOMPARE(window.settings().niveauxMax, 12);
+        QCOMPARE(window.panelText(1), u"Fonction = Si"_s);
+        QCOMPARE(window.panelText(2), u"Séparateur =  ; "_s);
+        const QFont font = window.rtfMain()->font();
+        QCOMPARE(font.families().value(0), u"DejaVu Sans Mono"_s);
+        QVERIFY(font.bold());
+        QCOMPARE(font.pointSizeF(), 10.0);
+        QCOMPARE(frmIif::twipsGeometry(window.rtfMain()).height(), 1500);
+        QVERIFY(window.close());
+    }
+    QSettings written(file, QSettings::IniFormat);
+    QCOMPARE(written.value(u"Paramètres/SepArg"_s).toString(), u" ; "_s);
+    QCOMPARE(written.value(u"Paramètres/NiveauxMax"_s).toString(), u"12"_s);
+    QCOMPARE(written.value(u"Font/Name"_s).toString(), u"DejaVu Sans Mono"_s);
 }
 
 BRELOK_TEST_MAIN(TestFrmIif)

@@ -1,6 +1,7 @@
+#include "help/helpfile.h"
 #include "ui/frmconfig.h"
-#include "ui/helpfile.h"
 #include "ui/helpviewer.h"
+#include <settings/settings.h>
 
 #include <platform/qt_services.h>
 #include <platform/testing/scripted_services.h>
@@ -109,7 +110,8 @@ void TestHelp::shippedFileIsClean()
 void TestHelp::dialogTopicsAreInTheShippedFile()
 {
     ScriptedServices services;
-    FrmConfig dialog(services);
+    Settings settings(services);
+    FrmConfig dialog(settings);
     const HelpFile help = HelpFile::load(kShippedHelp);
     int withTopic = 0;
     for (QWidget* widget : dialog.findChildren<QWidget*>()) {

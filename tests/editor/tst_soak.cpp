@@ -32,7 +32,7 @@
 #include <platform/picture_box.h>
 #include <platform/testing/scripted_services.h>
 #include <platform/twips.h>
-#include <ui/baspublics.h>
+#include <settings/baspublics.h>
 
 #include <QApplication>
 #include <QDropEvent>
@@ -1748,7 +1748,7 @@ private:
     void compareFindings()
     {
         const auto calls = formula::listCalls(*m_tree);
-        const auto findings = formula::check(calls, m_params, {brelok::giNiveauxMax});
+        const auto findings = formula::check(calls, m_params, {m_window->settings().niveauxMax});
         const auto& shown = m_window->logic().findings();
         if (!expect(shown == findings, QStringLiteral("the window finds %1 things, the model %2")
                                            .arg(shown.size())

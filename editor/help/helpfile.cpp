@@ -1,4 +1,4 @@
-#include "ui/helpfile.h"
+#include "help/helpfile.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "ui/placement.h"
+#include "settings/placement.h"
 
 #include <cmath>
 

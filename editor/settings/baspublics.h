@@ -7,15 +7,7 @@
 
 namespace brelok {
 
-// The four text parameters shared by the whole program and handed to every new tree. Set from the
-// settings at start-up and afterwards only by the configuration dialog.
-extern QString gsFonction;  // name of the function whose calls form the tree
-extern QString gsSepArg;    // argument separator
-extern QString gsSautLigne; // line-continuation marker
-extern QString gsCitation;  // quote character of literal text
-
-// The deepest level of nesting the checks let pass, set like the four parameters.
-extern int giNiveauxMax;
+// The deepest level of nesting the checks let pass, by default and at most.
 inline constexpr int kDefaultNiveauxMax = 7;
 inline constexpr int kMostNiveauxMax = 99;
 
@@ -82,13 +74,5 @@ inline const QString kStartupHint =
 QString readSetting(platform::Services& services, const Setting& setting);
 [[nodiscard]] platform::WriteResult writeSetting(platform::Services& services,
                                                  const Setting& setting, const QString& value);
-
-// Reads the four parameters and the nesting limit into the globals; a missing entry takes its
-// default. The four parameters are not checked; a limit that is not a number from 1 to 99
-// takes its default.
-void loadParametres(platform::Services& services);
-
-// Texts of status panels 1 to 4 (in that order) for the current parameters.
-QStringList parametresPanelTexts();
 
 } // namespace brelok
