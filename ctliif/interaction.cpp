@@ -1,7 +1,7 @@
 // Mouse and keyboard: selecting and editing parts, dragging by the title,
 // popup menus, the Delete and Escape keys.
 #include "ctliif/ctliif.h"
-#include "ctliif/messages.h"
+#include "ctliif/edit_message.h"
 #include "ctliif/partlabel.h"
 
 #include <parenthesis/error.h>

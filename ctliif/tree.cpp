@@ -2,7 +2,7 @@
 // request, selection marks, tree-wide queries and the default status line.
 #include "ctliif/checked.h"
 #include "ctliif/ctliif.h"
-#include "ctliif/messages.h"
+#include "ctliif/edit_message.h"
 #include "ctliif/partlabel.h"
 #include "ctliif/registration.h"
 #include "ctliif/walk.h"

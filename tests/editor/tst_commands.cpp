@@ -5,7 +5,7 @@
 #include <textpane.h>
 
 #include <ctliif/ctliif.h>
-#include <ctliif/messages.h>
+#include <ctliif/edit_message.h>
 #include <ctliif/partlabel.h>
 #include <help/helpfile.h>
 #include <platform/control_collection.h>

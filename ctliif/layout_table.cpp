@@ -1,4 +1,4 @@
-#include "types.h"
+#include "ctliif/types.h"
 
 namespace morvane {
 
