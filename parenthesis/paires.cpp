@@ -34,21 +34,19 @@ void Paires::raiseMissing(const Index& index) const
 
 qint32 Paires::indexOf(const Index& index) const
 {
-    if (!index.isKey()) {
-        const qint64 p = index.position();
-        return (p >= 1 && p <= Count()) ? qint32(p - 1) : -1;
-    }
     // "<opening>-<closing>": look the opening position up, then check the closing one.
-    const QString& key = index.key();
-    const qsizetype dash = key.indexOf(u'-');
-    if (dash < 0)
-        return -1;
-    const auto openPos = parsePrefixedNumber(QStringView(key).left(dash), u"");
-    const auto closePos = parsePrefixedNumber(QStringView(key).mid(dash + 1), u"");
-    if (!openPos || !closePos)
-        return -1;
-    const qint32 i = findByPosition(m_records, *openPos, [](const Record& r) { return r.openPos; });
-    return (i >= 0 && m_records[size_t(i)].closePos == *closePos) ? i : -1;
+    return recordIndex(index, Count(), [this](const QString& key) {
+        const qsizetype dash = key.indexOf(u'-');
+        if (dash < 0)
+            return -1;
+        const auto openPos = parsePrefixedNumber(QStringView(key).left(dash), u"");
+        const auto closePos = parsePrefixedNumber(QStringView(key).mid(dash + 1), u"");
+        if (!openPos || !closePos)
+            return -1;
+        const qint32 i =
+            findByPosition(m_records, *openPos, [](const Record& r) { return r.openPos; });
+        return (i >= 0 && m_records[size_t(i)].closePos == *closePos) ? i : -1;
+    });
 }
 
 std::shared_ptr<Paire> Paires::itemAt(qint32 i) const

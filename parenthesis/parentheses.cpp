@@ -40,14 +40,10 @@ std::shared_ptr<Parenthese> Parentheses::Item(const Index& index) const
 
 qint32 Parentheses::indexOf(const Index& index) const
 {
-    if (!index.isKey()) {
-        const qint64 p = index.position();
-        return (p >= 1 && p <= Count()) ? qint32(p - 1) : -1;
-    }
-    const auto pos = parsePrefixedNumber(index.key(), u"P");
-    if (!pos)
-        return -1;
-    return findByPosition(m_records, *pos, [](const Record& r) { return r.pos; });
+    return recordIndex(index, Count(), [this](const QString& key) {
+        const auto pos = parsePrefixedNumber(key, u"P");
+        return pos ? findByPosition(m_records, *pos, [](const Record& r) { return r.pos; }) : -1;
+    });
 }
 
 std::shared_ptr<Parenthese> Parentheses::itemAt(qint32 i) const

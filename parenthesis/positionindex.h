@@ -1,5 +1,7 @@
 #pragma once
 
+#include "index.h"
+
 #include <QHash>
 #include <QtGlobal>
 
@@ -20,6 +22,16 @@ qint32 findByPosition(const Records& records, qint32 pos, PosOf posOf)
     if (it == records.end() || posOf(*it) != pos)
         return -1;
     return qint32(it - records.begin());
+}
+
+// The record an index names, 0-based: a 1-based position among `count` records, or a key
+// that `byKey` looks up; -1 when there is none. Both collections take their indexes so.
+template <typename ByKey> qint32 recordIndex(const Index& index, qint32 count, ByKey byKey)
+{
+    if (index.isKey())
+        return byKey(index.key());
+    const qint64 p = index.position();
+    return (p >= 1 && p <= count) ? qint32(p - 1) : -1;
 }
 
 // The objects handed out for records, by the position of their record: only
