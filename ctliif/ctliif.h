@@ -392,6 +392,12 @@ private:
     QMenu* m_menuCond = nullptr;
     QMenu* m_menuValeur = nullptr;
     QMenu* m_menuTitre = nullptr;
+    // The items whose state or text follows the node, set before each popup.
+    QAction* m_pasteAction = nullptr;
+    QAction* m_addAction = nullptr;
+    QAction* m_editValueAction = nullptr;
+    QAction* m_valueIfFalseAction = nullptr;
+    QAction* m_foldAction = nullptr;
     QPoint m_popupAt; // where the mouse was released, for the popup menus
     QPointer<QWidget> m_pressedLabel;
     qint32 m_keyPart = 0;

@@ -277,12 +277,9 @@ void CtlIif::releaseOnPart(Qt::MouseButton button, qint32 part)
     }
     QMenu* values = menu(QStringLiteral("mnuContextuelValeur"));
     const bool holdsCall = part == ESelectedPartVrai ? bool(m_extVrai) : bool(m_extFaux);
-    values->findChild<QAction*>(QStringLiteral("mnuContextuelValeurColler"))
-        ->setEnabled(!MasterCtl()->StringCopie().isEmpty());
-    values->findChild<QAction*>(QStringLiteral("mnuContextuelValeurAjouter"))
-        ->setEnabled(!holdsCall);
-    values->findChild<QAction*>(QStringLiteral("mnuContextuelValeurEditer"))
-        ->setEnabled(!holdsCall);
+    m_pasteAction->setEnabled(!MasterCtl()->StringCopie().isEmpty());
+    m_addAction->setEnabled(!holdsCall);
+    m_editValueAction->setEnabled(!holdsCall);
     popup(values);
 }
 
@@ -293,14 +290,12 @@ void CtlIif::releaseOnTitle(Qt::MouseButton button)
     MasterCtl()->DeselectAll();
     QMenu* titre = menu(QStringLiteral("mnuContextuelTitre"));
     const QString argument = QStringLiteral("\"Valeur si faux\"");
-    titre->findChild<QAction*>(QStringLiteral("mnuContextuelTitreValSiFaux"))
-        ->setText(partLabel(ESelectedPartFaux)->isVisibleTo(this)
-                      ? QStringLiteral("Supprimer l'argument ") + argument
-                      : QStringLiteral("Ajouter l'argument ") + argument);
-    QAction* fold = titre->findChild<QAction*>(QStringLiteral("mnuContextuelTitreReplier"));
-    fold->setText(m_collapsed ? QStringLiteral("Développer la branche (+)")
-                              : QStringLiteral("Réduire la branche (-)"));
-    fold->setEnabled(m_extVrai || m_extFaux);
+    m_valueIfFalseAction->setText(partLabel(ESelectedPartFaux)->isVisibleTo(this)
+                                      ? QStringLiteral("Supprimer l'argument ") + argument
+                                      : QStringLiteral("Ajouter l'argument ") + argument);
+    m_foldAction->setText(m_collapsed ? QStringLiteral("Développer la branche (+)")
+                                      : QStringLiteral("Réduire la branche (-)"));
+    m_foldAction->setEnabled(m_extVrai || m_extFaux);
     popup(titre);
 }
 

@@ -7,6 +7,8 @@
 
 #include <QMenu>
 
+#include <functional>
+
 namespace morvane {
 
 namespace {
@@ -15,7 +17,9 @@ const QString kCrLf = QStringLiteral("\r\n");
 struct Item
 {
     const char16_t* name;
-    const char16_t* text; // nullptr: a separator
+    const char16_t* text;            // nullptr: a separator
+    std::function<void()> command{}; // run when the item is chosen
+    QAction** kept = nullptr;        // where the node keeps the action it adjusts before a popup
 };
 } // namespace
 
@@ -43,66 +47,58 @@ void CtlIif::buildMenus()
             QAction* action =
                 item.text ? menu->addAction(QString::fromUtf16(item.text)) : menu->addSeparator();
             action->setObjectName(QString::fromUtf16(item.name));
+            if (item.command)
+                connect(action, &QAction::triggered, this,
+                        [this, command = item.command] { guarded(command); });
+            if (item.kept)
+                *item.kept = action;
         }
         return menu;
     };
-    m_menuCond = build(QStringLiteral("mnuContextuelCond"), QStringLiteral("Contextuel Condition"),
-                       {{u"mnuContextuelCondCopierTxt", u"Copier le texte de la condtion"},
-                        {u"mnuContextuelCondCopierTxtCtl", u"Copier le texte du contrôle"},
-                        {u"mnuContextuelCondCopierCtl", u"Copier le contrôle"},
-                        {u"mnuContextuelCondCouper", u"Couper le contrôle"},
-                        {u"mnuContextuelCondSéparateur1", nullptr},
-                        {u"mnuContextuelCondSupprimer", u"Supprimer le contrôle"},
-                        {u"mnuContextuelCondSéparateur2", nullptr},
-                        {u"mnuContextuelCondEditer", u"Editer"}});
-    m_menuValeur = build(QStringLiteral("mnuContextuelValeur"), QStringLiteral("Contextuel Valeur"),
-                         {{u"mnuContextuelValeurCopierTxt", u"Copier le texte de la valeur"},
-                          {u"mnuContextuelValeurCopierTxtCtl", u"Copier le texte du contrôle"},
-                          {u"mnuContextuelValeurCopierCtl", u"Copier le contrôle"},
-                          {u"mnuContextuelValeurCouper", u"Couper le contrôle"},
-                          {u"mnuContextuelValeurColler", u"Coller le contrôle"},
-                          {u"mnuContextuelValeurSéparateur1", nullptr},
-                          {u"mnuContextuelValeurAjouter", u"Ajouter un contrôle"},
-                          {u"mnuContextuelValeurSupprimer", u"Supprimer le contrôle"},
-                          {u"mnuContextuelValeurSéparateur2", nullptr},
-                          {u"mnuContextuelValeurEditer", u"Editer"}});
-    m_menuTitre = build(QStringLiteral("mnuContextuelTitre"), QStringLiteral("Contextuel titre"),
-                        {{u"mnuContextuelTitreCopierTxtCtl", u"Copier le texte du contrôle"},
-                         {u"mnuContextuelTitreCopierCtl", u"Copier le contrôle"},
-                         {u"mnuContextuelTitreCouper", u"Couper le contrôle"},
-                         {u"mnuContextuelTitreSéparateur1", nullptr},
-                         {u"mnuContextuelTitreSupprimer", u"Supprimer le contrôle"},
-                         {u"mnuContextuelTitreSéparateur2", nullptr},
-                         {u"mnuContextuelTitreValSiFaux", u"Valeur si faux"},
-                         {u"mnuContextuelTitreSéparateur3", nullptr},
-                         {u"mnuContextuelTitreChemin", u"Chemin"},
-                         {u"mnuContextuelTitreReplier", u"Réduire la branche"}});
-
-    const auto on = [this](QMenu* menu, const char16_t* name, auto command) {
-        QAction* action = menu->findChild<QAction*>(QString::fromUtf16(name));
-        connect(action, &QAction::triggered, this, [this, command] { guarded(command); });
-    };
-    on(m_menuCond, u"mnuContextuelCondCopierTxt", [this] { copyPartText(ESelectedPartCond); });
-    on(m_menuCond, u"mnuContextuelCondCopierTxtCtl", [this] { copyNodeText(); });
-    on(m_menuCond, u"mnuContextuelCondCopierCtl", [this] { copyNode(); });
-    on(m_menuCond, u"mnuContextuelCondCouper", [this] { cutNode(); });
-    on(m_menuCond, u"mnuContextuelCondSupprimer", [this] { DemandeSuppr(); });
-    on(m_menuCond, u"mnuContextuelCondEditer", [this] { editSelectedPart(); });
-    on(m_menuValeur, u"mnuContextuelValeurCopierTxt", [this] { copyPartText(m_selectedPart); });
-    on(m_menuValeur, u"mnuContextuelValeurCopierTxtCtl", [this] { copyNodeText(); });
-    on(m_menuValeur, u"mnuContextuelValeurCopierCtl", [this] { copyNode(); });
-    on(m_menuValeur, u"mnuContextuelValeurCouper", [this] { cutNode(); });
-    on(m_menuValeur, u"mnuContextuelValeurColler", [this] { pasteIntoPart(); });
-    on(m_menuValeur, u"mnuContextuelValeurAjouter", [this] { addNestedCall(); });
-    on(m_menuValeur, u"mnuContextuelValeurSupprimer", [this] { DemandeSuppr(); });
-    on(m_menuValeur, u"mnuContextuelValeurEditer", [this] { editSelectedPart(); });
-    on(m_menuTitre, u"mnuContextuelTitreCopierTxtCtl", [this] { copyNodeText(); });
-    on(m_menuTitre, u"mnuContextuelTitreCopierCtl", [this] { copyNode(); });
-    on(m_menuTitre, u"mnuContextuelTitreCouper", [this] { cutNode(); });
-    on(m_menuTitre, u"mnuContextuelTitreSupprimer", [this] { DemandeSuppr(); });
-    on(m_menuTitre, u"mnuContextuelTitreValSiFaux", [this] { toggleValueIfFalse(); });
-    on(m_menuTitre, u"mnuContextuelTitreChemin", [this] { copyConditionPath(); });
-    on(m_menuTitre, u"mnuContextuelTitreReplier", [this] { setCollapsed(!m_collapsed); });
+    m_menuCond = build(
+        QStringLiteral("mnuContextuelCond"), QStringLiteral("Contextuel Condition"),
+        {{u"mnuContextuelCondCopierTxt", u"Copier le texte de la condtion",
+          [this] { copyPartText(ESelectedPartCond); }},
+         {u"mnuContextuelCondCopierTxtCtl", u"Copier le texte du contrôle",
+          [this] { copyNodeText(); }},
+         {u"mnuContextuelCondCopierCtl", u"Copier le contrôle", [this] { copyNode(); }},
+         {u"mnuContextuelCondCouper", u"Couper le contrôle", [this] { cutNode(); }},
+         {u"mnuContextuelCondSéparateur1", nullptr},
+         {u"mnuContextuelCondSupprimer", u"Supprimer le contrôle", [this] { DemandeSuppr(); }},
+         {u"mnuContextuelCondSéparateur2", nullptr},
+         {u"mnuContextuelCondEditer", u"Editer", [this] { editSelectedPart(); }}});
+    m_menuValeur = build(
+        QStringLiteral("mnuContextuelValeur"), QStringLiteral("Contextuel Valeur"),
+        {{u"mnuContextuelValeurCopierTxt", u"Copier le texte de la valeur",
+          [this] { copyPartText(m_selectedPart); }},
+         {u"mnuContextuelValeurCopierTxtCtl", u"Copier le texte du contrôle",
+          [this] { copyNodeText(); }},
+         {u"mnuContextuelValeurCopierCtl", u"Copier le contrôle", [this] { copyNode(); }},
+         {u"mnuContextuelValeurCouper", u"Couper le contrôle", [this] { cutNode(); }},
+         {u"mnuContextuelValeurColler", u"Coller le contrôle", [this] { pasteIntoPart(); },
+          &m_pasteAction},
+         {u"mnuContextuelValeurSéparateur1", nullptr},
+         {u"mnuContextuelValeurAjouter", u"Ajouter un contrôle", [this] { addNestedCall(); },
+          &m_addAction},
+         {u"mnuContextuelValeurSupprimer", u"Supprimer le contrôle", [this] { DemandeSuppr(); }},
+         {u"mnuContextuelValeurSéparateur2", nullptr},
+         {u"mnuContextuelValeurEditer", u"Editer", [this] { editSelectedPart(); },
+          &m_editValueAction}});
+    m_menuTitre = build(
+        QStringLiteral("mnuContextuelTitre"), QStringLiteral("Contextuel titre"),
+        {{u"mnuContextuelTitreCopierTxtCtl", u"Copier le texte du contrôle",
+          [this] { copyNodeText(); }},
+         {u"mnuContextuelTitreCopierCtl", u"Copier le contrôle", [this] { copyNode(); }},
+         {u"mnuContextuelTitreCouper", u"Couper le contrôle", [this] { cutNode(); }},
+         {u"mnuContextuelTitreSéparateur1", nullptr},
+         {u"mnuContextuelTitreSupprimer", u"Supprimer le contrôle", [this] { DemandeSuppr(); }},
+         {u"mnuContextuelTitreSéparateur2", nullptr},
+         {u"mnuContextuelTitreValSiFaux", u"Valeur si faux", [this] { toggleValueIfFalse(); },
+          &m_valueIfFalseAction},
+         {u"mnuContextuelTitreSéparateur3", nullptr},
+         {u"mnuContextuelTitreChemin", u"Chemin", [this] { copyConditionPath(); }},
+         {u"mnuContextuelTitreReplier", u"Réduire la branche",
+          [this] { setCollapsed(!m_collapsed); }, &m_foldAction}});
 }
 
 // The conditions under which the box is reached, for a note or a query.
