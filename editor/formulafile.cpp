@@ -19,16 +19,20 @@ FormulaFile readFormulaFile(const QString& path)
     QString text = utf8(bytes);
     if (utf8.hasError())
         return {{}, QStringLiteral("ce n'est pas un texte en UTF-8")};
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+    text = withLineFeeds(text);
     if (text.endsWith(u'\n'))
         text.chop(1);
     return {text, {}};
 }
 
+QString withLineFeeds(QString text)
+{
+    return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+}
+
 QString writeFormulaFile(const QString& path, const QString& text)
 {
-    QString lines = text;
-    lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+    const QString lines = withLineFeeds(text);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return file.errorString();

@@ -15,6 +15,8 @@ struct FormulaFile
 };
 
 FormulaFile readFormulaFile(const QString& path);
+// The text with every line end, CR LF or CR, as a line feed: as the pane and the file hold it.
+QString withLineFeeds(QString text);
 // Why the file could not be written, or nothing; a failed write leaves the file as it was.
 QString writeFormulaFile(const QString& path, const QString& text);
 

@@ -219,6 +219,7 @@ private:
     void commandEnregistrerFichier();
     void saveFormulaFile(const QString& path);
     bool mayLeaveFile();
+    void tellFileFailure(const QString& path, const QString& done, const QString& why);
 
     // zoom
     void buildZoom();

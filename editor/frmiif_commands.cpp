@@ -181,10 +181,7 @@ void frmIif::commandExporter()
                               ? exportText(m_master->toCall(), paneParams(), path)
                               : exportPicture(m_picIntern, pictureArea(m_picIntern), path, kind);
     if (!error.isEmpty()) {
-        services().messageBox({QStringLiteral("Le fichier « %1 » n'a pas pu être écrit : %2.")
-                                   .arg(QDir::toNativeSeparators(path), error),
-                               platform::MsgButtons::Ok, platform::MsgIcon::Exclamation,
-                               kAppTitle});
+        tellFileFailure(path, QStringLiteral("écrit"), error);
         return;
     }
     m_exportFolder = QFileInfo(path).absolutePath();

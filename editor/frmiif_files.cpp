@@ -29,12 +29,6 @@ QString shown(const QString& path)
 {
     return QDir::toNativeSeparators(path);
 }
-
-// The formula as a file holds it: lines end with a line feed.
-QString asInFile(QString text)
-{
-    return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
-}
 } // namespace
 
 void frmIif::buildFiles()
@@ -87,7 +81,7 @@ void frmIif::rememberFile(const QString& path)
 
 bool frmIif::formulaChangedSinceFile() const
 {
-    const QString now = asInFile(formulaText());
+    const QString now = withLineFeeds(formulaText());
     return m_filePath.isEmpty() ? !now.isEmpty() : now != m_fileText;
 }
 
@@ -117,9 +111,7 @@ void frmIif::openFormulaFile(const QString& path)
 {
     const FormulaFile file = readFormulaFile(path);
     if (!file.error.isEmpty()) {
-        services().messageBox({QStringLiteral("Le fichier « %1 » n'a pas pu être lu : %2.")
-                                   .arg(shown(path), file.error),
-                               platform::MsgButtons::Ok, platform::MsgIcon::Exclamation, kAppName});
+        tellFileFailure(path, QStringLiteral("lu"), file.error);
         return;
     }
     if (formulaChangedSinceFile() &&
@@ -142,7 +134,7 @@ void frmIif::openFormulaFile(const QString& path)
     // The tree writes the formula its own way (the function's name as configured, continued
     // lines joined); that is the file's formula until the user changes it, and an unchanged
     // file is never written again.
-    m_fileText = asInFile(formulaText());
+    m_fileText = withLineFeeds(formulaText());
     updateFileTitle();
 }
 
@@ -168,18 +160,24 @@ void frmIif::commandEnregistrerFichier()
 
 void frmIif::saveFormulaFile(const QString& path)
 {
-    const QString text = asInFile(formulaText());
+    const QString text = withLineFeeds(formulaText());
     const QString error = writeFormulaFile(path, text);
     if (!error.isEmpty()) {
-        services().messageBox({QStringLiteral("Le fichier « %1 » n'a pas pu être écrit : %2.")
-                                   .arg(shown(path), error),
-                               platform::MsgButtons::Ok, platform::MsgIcon::Exclamation, kAppName});
+        tellFileFailure(path, QStringLiteral("écrit"), error);
         return;
     }
     m_filePath = QFileInfo(path).absoluteFilePath();
     m_fileText = text;
     rememberFile(m_filePath);
     updateFileTitle();
+}
+
+// « Le fichier … n'a pas pu être lu / écrit : why. », for every file the window reads or writes.
+void frmIif::tellFileFailure(const QString& path, const QString& done, const QString& why)
+{
+    services().messageBox(
+        {QStringLiteral("Le fichier « %1 » n'a pas pu être %2 : %3.").arg(shown(path), done, why),
+         platform::MsgButtons::Ok, platform::MsgIcon::Exclamation, kAppName});
 }
 
 // On closing: a formula changed since its file is asked about.

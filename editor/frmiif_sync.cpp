@@ -1,6 +1,8 @@
 // Keeping the text pane and the tree in step.
 #include "frmiif.h"
 
+#include "formulafile.h"
+
 #include "logicoverlay.h"
 #include "panehighlighter.h"
 #include "settings/baspublics.h"
@@ -102,9 +104,7 @@ void frmIif::selectRefusal(std::optional<formula::Span> focus)
 
 void frmIif::setPaneText(const QString& text)
 {
-    QString plain = text;
-    plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
-    m_rtfMain->setPlainText(plain);
+    m_rtfMain->setPlainText(withLineFeeds(text));
 }
 
 // The pane shows the tree's text read-only; "Coller" and "Couper" then have nothing to do.
