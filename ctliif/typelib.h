@@ -3,8 +3,11 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 namespace morvane {
+
+class CtlIif;
 
 // How a member is called through the dispatch interface.
 enum InvokeKind : int {
@@ -13,13 +16,20 @@ enum InvokeKind : int {
     InvokePropertyPut = 4,
 };
 
-// One member of the node's dispatch interface, as its type library lists it.
+// One member of the node's dispatch interface: what the type library lists, and how
+// Invoke reaches it.
 struct MemberInfo
 {
+    // Gets the member (let false), lets it (let true, the value last in args) or calls
+    // it; by-reference arguments are written back into args.
+    using Access = QVariant (*)(CtlIif& node, bool let, QVariantList& args);
+
     QString name;
     qint32 dispId;
     int kinds; // InvokeKind flags
     QString description;
+    // Null for a Qt property of the same name, reached through its QMetaProperty.
+    Access access = nullptr;
 };
 
 struct EventInfo

@@ -184,8 +184,13 @@ void TestNode::typeLibraryIsComplete()
     QCOMPARE(members.first().name, u"StringCopie");
     QCOMPARE(members.last().name, u"GetNewPos");
     QSet<qint32> ids;
-    for (const MemberInfo& m : members)
+    for (const MemberInfo& m : members) {
         ids.insert(m.dispId);
+        // A member reached through its Qt property must have one of that name.
+        if (!m.access)
+            QVERIFY2(CtlIif::staticMetaObject.indexOfProperty(m.name.toLatin1()) >= 0,
+                     qPrintable(m.name));
+    }
     QCOMPARE(ids.size(), members.size());
     QVERIFY(!findMember(0x6003004E));
     QCOMPARE(findMember(QStringLiteral("typefaux"))->description,
