@@ -54,12 +54,4 @@ QString withTextExtension(const QString& path)
     return QFileInfo(path).suffix().isEmpty() ? path + QStringLiteral(".txt") : path;
 }
 
-QStringList withRecentFile(QStringList recent, const QString& path)
-{
-    const QString whole = QFileInfo(path).absoluteFilePath();
-    recent.removeAll(whole);
-    recent.prepend(whole);
-    return recent.mid(0, kRecentFiles);
-}
-
 } // namespace brelok

@@ -24,8 +24,4 @@ QString writeFormulaFile(const QString& path, const QString& text);
 QStringList formulaFileFilters();
 QString withTextExtension(const QString& path);
 
-// The recent files, the latest first, each once, at most kRecentFiles.
-constexpr int kRecentFiles = 8;
-QStringList withRecentFile(QStringList recent, const QString& path);
-
 } // namespace brelok

@@ -5,6 +5,7 @@
 #include "panehighlighter.h"
 #include "settings/baspublics.h"
 #include "settings/placement.h"
+#include "settings/settings.h"
 #include "textpane.h"
 #include "ui/frmconfig.h"
 #include "ui/helpviewer.h"
@@ -36,8 +37,6 @@ namespace brelok {
 
 namespace {
 constexpr int kPaneTop = 600;
-// Stored positions and sizes beyond this (twips, about 11 metres) are no screen's.
-constexpr double kFarthest = 1e7;
 // The smallest window worth opening, and the least of the tree area a stored pane
 // height leaves (twips): the status bar, the margins and a strip of the tree.
 constexpr QSize kSmallestWindow(4500, 3000);
@@ -53,20 +52,6 @@ struct ButtonSpec
     void (frmIif::*command)();
 };
 
-bool toBoolean(const QString& text, bool fallback)
-{
-    const QString t = text.trimmed();
-    if (t.compare(u"True", Qt::CaseInsensitive) == 0 ||
-        t.compare(u"Vrai", Qt::CaseInsensitive) == 0)
-        return true;
-    if (t.compare(u"False", Qt::CaseInsensitive) == 0 ||
-        t.compare(u"Faux", Qt::CaseInsensitive) == 0)
-        return false;
-    bool ok = false;
-    const int n = t.toInt(&ok);
-    return ok ? n != 0 : fallback;
-}
-
 // Three dots, as splitters show them.
 QPixmap splitterGrip(const QColor& color)
 {
@@ -79,11 +64,6 @@ QPixmap splitterGrip(const QColor& color)
     for (int i = 0; i < 3; ++i)
         painter.drawEllipse(QRectF(1 + i * 10, 0.5, 4, 4));
     return grip;
-}
-
-QString booleanText(bool value)
-{
-    return value ? QStringLiteral("True") : QStringLiteral("False");
 }
 } // namespace
 
@@ -99,6 +79,7 @@ frmIif::frmIif(platform::Services& services, QWidget* parent)
             this);
         return dialog.ShowConfig();
     };
+    m_settings.load(); // the recent files menu is built from them
     buildControls();
     auto* quit = new QShortcut(QKeySequence::Quit, this);
     connect(quit, &QShortcut::activated, this, &QWidget::close);
@@ -269,21 +250,14 @@ void frmIif::setPanelText(int panel, const QString& text)
         label->setText(text);
 }
 
-// Placement, pane height, pane font and the text parameters, each falling back
-// to its default when missing or unreadable. Whatever the stored numbers, the
-// window opens whole on the screen, with room for the tree below the pane.
+// The stored settings, brought onto this screen: whatever the stored numbers, the
+// window opens whole on it, with room for the tree below the pane.
 void frmIif::restoreSettings()
 {
     m_helpFile = platform::helpFilePath();
-    platform::Services& s = services();
-    const auto number = [&s](const Setting& setting, double lowest, double highest) {
-        return storedNumber(readSetting(s, setting), setting.defaultValue.toDouble(), lowest,
-                            highest);
-    };
-    const QRect wanted(platform::toPixels(int(number(kStartLeft, -kFarthest, kFarthest))),
-                       platform::toPixels(int(number(kStartTop, -kFarthest, kFarthest))),
-                       platform::toPixels(int(number(kStartWidth, 0, kFarthest))),
-                       platform::toPixels(int(number(kStartHeight, 0, kFarthest))));
+    const QRect& stored = m_settings.placement;
+    const QRect wanted(platform::toPixels(stored.left()), platform::toPixels(stored.top()),
+                       platform::toPixels(stored.width()), platform::toPixels(stored.height()));
     QScreen* screen = QGuiApplication::screenAt(wanted.topLeft());
     if (!screen)
         screen = QGuiApplication::primaryScreen();
@@ -293,61 +267,38 @@ void frmIif::restoreSettings()
                                    : wanted;
     move(placement.topLeft());
     resize(placement.size());
-    const double state = number(kStartWindowState, 0, 2);
-    if (state == 1)
+    if (m_settings.windowState == 1)
         setWindowState(Qt::WindowMinimized);
-    else if (state == 2)
+    else if (m_settings.windowState == 2)
         setWindowState(Qt::WindowMaximized);
 
     const double mostEditHeight = qMax(0, platform::toTwips(height()) - kPaneTop - kLeastBelowPane);
-    PlaceLimite(kPaneTop + qMin(number(kStartEditHeight, 0, kFarthest), mostEditHeight));
+    PlaceLimite(kPaneTop + qMin(m_settings.editHeight, mostEditHeight));
+    m_rtfMain->setFont(m_settings.paneFont);
 
-    QFont font = m_rtfMain->font();
-    font.setFamilies(
-        {readSetting(s, kFontName), QStringLiteral("DejaVu Sans"), QStringLiteral("Sans Serif")});
-    font.setStyleHint(QFont::SansSerif);
-    font.setPointSizeF(qMax(1.0, number(kFontSize, -kFarthest, 1000)));
-    font.setBold(toBoolean(readSetting(s, kFontBold), false));
-    font.setItalic(toBoolean(readSetting(s, kFontItalic), false));
-    m_rtfMain->setFont(font);
-
-    m_settings.loadParametres();
     const QStringList panels = m_settings.panelTexts();
     for (int i = 0; i < 4; ++i)
         setPanelText(i + 1, panels.value(i));
     setPanelText(5, kStartupHint);
 
-    m_picIntern->setZoomPercent(int(number(kViewZoom, platform::kZoomLeast, platform::kZoomMost)));
+    m_picIntern->setZoomPercent(m_settings.zoom);
     showZoom();
 }
 
-// A failing write is skipped: the close goes on.
+// The window as it closes, into the settings.
 void frmIif::saveSettings()
 {
-    platform::Services& s = services();
-    const auto write = [&s](const Setting& setting, const QString& value) {
-        std::ignore = writeSetting(s, setting, value);
-    };
-    const int state = (windowState() & Qt::WindowMinimized)   ? 1
-                      : (windowState() & Qt::WindowMaximized) ? 2
-                                                              : 0;
-    write(kStartWindowState, QString::number(state));
-    if (state == 0) {
-        // The position is the frame's, as move() takes it at start-up; the size is the
-        // inner size, as resize() takes it.
-        const QPoint at = pos();
-        write(kStartLeft, QString::number(float(platform::toTwips(at.x()))));
-        write(kStartTop, QString::number(float(platform::toTwips(at.y()))));
-        write(kStartWidth, QString::number(float(platform::toTwips(width()))));
-        write(kStartHeight, QString::number(float(platform::toTwips(height()))));
-    }
-    write(kStartEditHeight, QString::number(double(float(twipsGeometry(m_rtfMain).height()))));
-    const QFont font = m_rtfMain->font();
-    write(kFontName, font.families().value(0, font.family()));
-    write(kFontSize, QString::number(std::round(font.pointSizeF() * 10000) / 10000));
-    write(kFontBold, booleanText(font.bold()));
-    write(kFontItalic, booleanText(font.italic()));
-    write(kViewZoom, QString::number(zoom()));
+    m_settings.windowState = (windowState() & Qt::WindowMinimized)   ? 1
+                             : (windowState() & Qt::WindowMaximized) ? 2
+                                                                     : 0;
+    // The position is the frame's, as move() takes it at start-up; the size is the
+    // inner size, as resize() takes it.
+    m_settings.placement = QRect(platform::toTwips(pos().x()), platform::toTwips(pos().y()),
+                                 platform::toTwips(width()), platform::toTwips(height()));
+    m_settings.editHeight = twipsGeometry(m_rtfMain).height();
+    m_settings.paneFont = m_rtfMain->font();
+    m_settings.zoom = zoom();
+    m_settings.save();
 }
 
 void frmIif::changeEvent(QEvent* event)

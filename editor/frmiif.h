@@ -95,7 +95,7 @@ public:
     const Settings& settings() const { return m_settings; }
     // The formula's file, empty while it has none; the recent files, the latest first.
     QString filePath() const { return m_filePath; }
-    QStringList recentFiles() const { return m_recentFiles; }
+    QStringList recentFiles() const { return m_settings.recentFiles; }
     QMenu* recentMenu() const { return m_recentMenu; }
     // Reads a formula file into the pane and builds its tree, as "Ouvrir…" does.
     void openFormulaFile(const QString& path);
@@ -291,7 +291,6 @@ private:
     QLabel* m_zoomPanel = nullptr;
     QString m_filePath;
     QString m_fileText; // the formula as the file holds it, to tell a change
-    QStringList m_recentFiles;
     QMenu* m_recentMenu = nullptr;
     int m_wheelZoom = 0; // a fine wheel's turn not yet a whole notch
 };

@@ -20,11 +20,6 @@
 namespace brelok {
 
 namespace {
-QString recentKey(int i)
-{
-    return QStringLiteral("Recent%1").arg(i + 1);
-}
-
 QString shown(const QString& path)
 {
     return QDir::toNativeSeparators(path);
@@ -45,19 +40,15 @@ void frmIif::buildFiles()
     auto* save = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), this);
     connect(save, &QShortcut::activated, this, &frmIif::commandEnregistrerFichier);
 
-    for (int i = 0; i < kRecentFiles; ++i) {
-        const QString path = services().readSetting(kAppName, kSectionFichiers, recentKey(i), {});
-        if (!path.isEmpty() && !m_recentFiles.contains(path))
-            m_recentFiles << path;
-    }
     fillRecentMenu();
 }
 
 void frmIif::fillRecentMenu()
 {
     m_recentMenu->clear();
-    for (int i = 0; i < m_recentFiles.size(); ++i) {
-        const QString path = m_recentFiles[i];
+    const QStringList& recent = m_settings.recentFiles;
+    for (int i = 0; i < recent.size(); ++i) {
+        const QString path = recent[i];
         QAction* item = m_recentMenu->addAction(
             QStringLiteral("&%1 %2").arg(i + 1).arg(QFileInfo(path).fileName()));
         item->setObjectName(QStringLiteral("mnuRecent%1").arg(i + 1));
@@ -66,16 +57,13 @@ void frmIif::fillRecentMenu()
         connect(item, &QAction::triggered, this, [this, path] { openFormulaFile(path); });
     }
     // The menu stays enabled: it goes with the button, which opens the dialog.
-    if (m_recentFiles.isEmpty())
+    if (recent.isEmpty())
         m_recentMenu->addAction(QStringLiteral("Aucun fichier récent"))->setEnabled(false);
 }
 
 void frmIif::rememberFile(const QString& path)
 {
-    m_recentFiles = withRecentFile(m_recentFiles, path);
-    for (int i = 0; i < kRecentFiles; ++i)
-        std::ignore = services().writeSetting(kAppName, kSectionFichiers, recentKey(i),
-                                              m_recentFiles.value(i));
+    m_settings.rememberFile(path);
     fillRecentMenu();
 }
 
