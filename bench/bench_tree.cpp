@@ -100,6 +100,27 @@ void RelayFromDepthPastListener(benchmark::State& state)
         state.SkipWithError("an event was lost on its way up");
 }
 
+// The same with a node listened to below the master of another tree: each tree keeps
+// its own count of such nodes, so this one still goes straight to its master.
+void RelayBesideAListenedTree(benchmark::State& state)
+{
+    CtlIif* deepest = nullptr;
+    testing::NodeFixture& fixture = chain(deepest);
+    CtlIif* other = balanced().node(QStringLiteral("iifMasterV"));
+    const QMetaObject::Connection elsewhere =
+        QObject::connect(other, &CtlIif::ControlAdded, [](const QString&) {});
+    int received = 0;
+    const QMetaObject::Connection counting =
+        QObject::connect(fixture.node(QStringLiteral("iifMaster")), &CtlIif::ControlAdded,
+                         [&received](const QString&) { ++received; });
+    for (auto _ : state)
+        CtlIifTestAccess::raiseEvent(deepest, QStringLiteral("ControlAdded"), {deepest->Id()});
+    QObject::disconnect(counting);
+    QObject::disconnect(elsewhere);
+    if (received != int(state.iterations()))
+        state.SkipWithError("an event was lost on its way up");
+}
+
 // The same event raised by the master itself: the floor of the climb.
 void RelayFromMaster(benchmark::State& state)
 {
@@ -113,6 +134,7 @@ BENCHMARK(ArrangeChain)->Unit(benchmark::kMillisecond);
 BENCHMARK(ArrangeBalanced)->Unit(benchmark::kMillisecond);
 BENCHMARK(RelayFromDepth)->Unit(benchmark::kMicrosecond);
 BENCHMARK(RelayFromDepthPastListener)->Unit(benchmark::kMicrosecond);
+BENCHMARK(RelayBesideAListenedTree)->Unit(benchmark::kMicrosecond);
 BENCHMARK(RelayFromMaster)->Unit(benchmark::kMicrosecond);
 } // namespace
 
@@ -134,5 +156,8 @@ int main(int argc, char** argv)
         "  the same past a listening node half-way up, per level", "x", 2, [](const auto& ns) {
             return ns.at("RelayFromDepthPastListener") / ns.at("RelayFromMaster") / kNodes;
         });
+    table.addAtMost(
+        "  the same beside another tree listened below its master", "x", 2,
+        [](const auto& ns) { return ns.at("RelayBesideAListenedTree") / ns.at("RelayFromDepth"); });
     return table.run(argc, argv);
 }

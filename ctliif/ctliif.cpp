@@ -411,8 +411,8 @@ void CtlIif::raise(int kind, const QVariantList& args,
     emitEvent(kind, args, emitTyped);
     // When only nodes without a parent are listened to (the master, by its host),
     // the top of this node's tree is the only other node with anything to do.
-    if (!listenedBelowParents()) {
-        CtlIif* root = treeRoot();
+    CtlIif* root = treeRoot();
+    if (root->m_tree.listenedBelowParents == 0) {
         if (root != this)
             root->emitEvent(kind, args, emitTyped);
         return;

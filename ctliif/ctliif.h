@@ -269,7 +269,7 @@ private:
     void attachNewLeaf(ESelectedPart part, CtlIif* child);
     void setRelayTo(CtlIif* parent);
     CtlIif* treeRoot() const;
-    static bool listenedBelowParents();
+    bool infoCacheCurrent(const CtlIif* root) const;
     void updateListenedCount();
     void levelChanging();
     void leaveTrees();
@@ -334,9 +334,10 @@ private:
     qint16 m_curX = 0;
     qint16 m_curY = 0;
     qint16 m_niveau = 0;
-    // GetInfo's last walk, valid while no tree anywhere changed shape since.
+    // GetInfo's last walk, valid while the same top's tree has not changed shape since.
     mutable struct
     {
+        QPointer<const CtlIif> root;
         quint64 generation = 0;
         qint32 nombre = 0;
         qint16 niveaux = 0;
@@ -377,7 +378,17 @@ private:
     QPointer<CtlIif> m_extVrai;
     QPointer<CtlIif> m_extFaux;
     QPointer<CtlIif> m_relayTo;           // the parent that holds this node, while it does
-    mutable QPointer<CtlIif> m_rootCache; // the top of the tree, while no link changed
+    mutable QPointer<CtlIif> m_rootCache; // the top of the tree, while no link in it changed
+    // What the top of a tree keeps for the whole tree, so that two trees never share it;
+    // a node below a parent leaves it unused. Each generation moves on when the tree
+    // changes shape or a chain of parents in it may have changed; a cache holds while the
+    // generation it was made at is current.
+    struct
+    {
+        quint64 shape = 1;
+        quint64 links = 1;
+        int listenedBelowParents = 0; // nodes listened to below a parent, see raise()
+    } m_tree;
     mutable quint64 m_rootGeneration = 0;
     int m_eventConnections = 0;    // connections made to the event signals, less the ones undone
     bool m_countedNonRoot = false; // listened and below a parent: counted for raise()

@@ -12,21 +12,9 @@
 
 namespace morvane {
 
-namespace {
-// Moves on at every change of shape of any tree: a cached GetInfo holds only
-// while it has not moved on.
-quint64 g_shapeGeneration = 1;
-// Moves on whenever a node's chain of parents may have changed, except for a
-// new leaf, which gets its own cached root when it is attached.
-quint64 g_linkGeneration = 1;
-// Nodes that something listens to and that hang below a parent.
-int g_listenedBelowParents = 0;
-
-} // namespace
-
 void CtlIif::setChild(ESelectedPart part, CtlIif* child)
 {
-    ++g_shapeGeneration;
+    ++treeRoot()->m_tree.shape;
     QPointer<CtlIif>& slot = part == ESelectedPartVrai ? m_extVrai : m_extFaux;
     if (slot && slot->m_relayTo == this)
         slot->setRelayTo(nullptr);
@@ -35,48 +23,67 @@ void CtlIif::setChild(ESelectedPart part, CtlIif* child)
         child->setRelayTo(this);
 }
 
+// Both trees concerned move on: the one the node leaves, whose chains of parents and
+// shape change, and the node's own counters, which any cache made while it was a top
+// before may still name. The tree it joins changes shape only.
 void CtlIif::setRelayTo(CtlIif* parent)
 {
     if (m_relayTo == parent)
         return;
+    if (m_relayTo && parent)
+        setRelayTo(nullptr);
     const bool newLeaf = parent && !m_relayTo && !m_extVrai && !m_extFaux;
+    if (m_countedNonRoot) {
+        --treeRoot()->m_tree.listenedBelowParents;
+        m_countedNonRoot = false;
+    }
+    CtlIif* oldRoot = treeRoot();
+    if (!newLeaf) {
+        ++oldRoot->m_tree.links;
+        ++oldRoot->m_tree.shape;
+    }
     m_relayTo = parent;
-    if (newLeaf) {
-        m_rootCache = parent->treeRoot();
-        m_rootGeneration = g_linkGeneration;
+    ++m_tree.links;
+    ++m_tree.shape;
+    if (parent) {
+        CtlIif* root = parent->treeRoot();
+        ++root->m_tree.shape;
+        root->m_tree.listenedBelowParents += m_tree.listenedBelowParents;
+        m_tree.listenedBelowParents = 0;
+        if (newLeaf) {
+            m_rootCache = root;
+            m_rootGeneration = root->m_tree.links;
+        }
     } else {
-        ++g_linkGeneration;
+        // What was listened to in the whole tree bounds what is listened to in this part.
+        m_tree.listenedBelowParents = oldRoot->m_tree.listenedBelowParents;
     }
     updateListenedCount();
 }
 
 CtlIif* CtlIif::treeRoot() const
 {
-    if (m_rootGeneration == g_linkGeneration && m_rootCache)
+    if (m_rootCache && m_rootGeneration == m_rootCache->m_tree.links)
         return m_rootCache;
     CtlIif* root = const_cast<CtlIif*>(this);
     while (root->m_relayTo)
         root = root->m_relayTo;
     m_rootCache = root;
-    m_rootGeneration = g_linkGeneration;
+    m_rootGeneration = root->m_tree.links;
     return root;
-}
-
-bool CtlIif::listenedBelowParents()
-{
-    return g_listenedBelowParents > 0;
 }
 
 // A node counts as long as it may be listened to and has a parent. Both are
 // over-estimated rather than missed (a listener gone with its receiver, a parent
-// deleted under it): the event relay then only walks up the tree for nothing.
+// deleted under it, a part cut from a tree): the event relay then only walks up the tree for
+// nothing.
 void CtlIif::updateListenedCount()
 {
     const bool counted = m_eventConnections > 0 && m_relayTo;
     if (counted == m_countedNonRoot)
         return;
     m_countedNonRoot = counted;
-    g_listenedBelowParents += counted ? 1 : -1;
+    treeRoot()->m_tree.listenedBelowParents += counted ? 1 : -1;
 }
 
 // Only counts: Qt may call these with its connection lock held, so they must
@@ -104,28 +111,25 @@ bool CtlIif::isEventSignal(const QMetaMethod& signal)
     return std::find(methods.begin(), methods.end(), signal) != methods.end();
 }
 
-// A node on its own changes no other node's count.
 void CtlIif::levelChanging()
 {
-    if (m_relayTo || m_extVrai || m_extFaux)
-        ++g_shapeGeneration;
-    else
-        m_infoCache.generation = 0;
+    ++treeRoot()->m_tree.shape;
 }
 
 // A node going away lets go of its children at once rather than when its
 // destruction is over, so that nothing met meanwhile climbs through it.
 void CtlIif::leaveTrees()
 {
-    ++g_shapeGeneration;
-    ++g_linkGeneration;
+    CtlIif* root = treeRoot();
+    ++root->m_tree.shape;
+    ++root->m_tree.links;
+    if (m_countedNonRoot)
+        --root->m_tree.listenedBelowParents;
+    m_countedNonRoot = false;
     for (CtlIif* child : {m_extVrai.data(), m_extFaux.data()}) {
         if (child && child->m_relayTo == this)
             child->setRelayTo(nullptr);
     }
-    if (m_countedNonRoot)
-        --g_listenedBelowParents;
-    m_countedNonRoot = false;
 }
 
 // Hangs a new node without children below this one. The top of the tree keeps
@@ -134,7 +138,7 @@ void CtlIif::leaveTrees()
 void CtlIif::attachNewLeaf(ESelectedPart part, CtlIif* child)
 {
     CtlIif* root = treeRoot();
-    const bool current = root->m_infoCache.generation == g_shapeGeneration &&
+    const bool current = root->infoCacheCurrent(root) &&
                          !(part == ESelectedPartVrai ? m_extVrai : m_extFaux) &&
                          !child->m_relayTo && !child->m_extVrai && !child->m_extFaux;
     setChild(part, child);
@@ -142,19 +146,25 @@ void CtlIif::attachNewLeaf(ESelectedPart part, CtlIif* child)
         return;
     root->m_infoCache.nombre += 1;
     root->m_infoCache.niveaux = qMax(root->m_infoCache.niveaux, child->m_niveau);
-    root->m_infoCache.generation = g_shapeGeneration;
+    root->m_infoCache.generation = root->m_tree.shape;
+}
+
+bool CtlIif::infoCacheCurrent(const CtlIif* root) const
+{
+    return m_infoCache.root == root && m_infoCache.generation == root->m_tree.shape;
 }
 
 void CtlIif::GetInfo(qint16& nombre, qint16& niveaux) const
 {
-    if (m_infoCache.generation != g_shapeGeneration) {
+    CtlIif* root = treeRoot();
+    if (!infoCacheCurrent(root)) {
         qint32 count = 0;
         qint16 deepest = m_niveau;
         visitSubtree(const_cast<CtlIif*>(this), [&count, &deepest](CtlIif* node) {
             ++count;
             deepest = qMax(deepest, node->Niveau());
         });
-        m_infoCache = {g_shapeGeneration, count, deepest};
+        m_infoCache = {root, root->m_tree.shape, count, deepest};
     }
     const qint32 total = qint32(nombre) + m_infoCache.nombre;
     if (total > std::numeric_limits<qint16>::max()) {
