@@ -63,40 +63,47 @@ void ArrangeBalanced(benchmark::State& state)
     state.counters["nodes"] = master->GetNbIif();
 }
 
-// One ControlAdded raised by the deepest node, as it creates a child, reaching the host.
-void RelayFromDepth(benchmark::State& state)
+// Raises ControlAdded from the deepest node of the chain, as it creates a child, with
+// the given nodes listening, and returns how many times they heard it.
+int raiseFromDeepest(benchmark::State& state, const std::vector<CtlIif*>& listeners)
 {
     CtlIif* deepest = nullptr;
-    testing::NodeFixture& fixture = chain(deepest);
+    chain(deepest);
     int received = 0;
-    const QMetaObject::Connection counting =
-        QObject::connect(fixture.node(QStringLiteral("iifMaster")), &CtlIif::ControlAdded,
-                         [&received](const QString&) { ++received; });
+    std::vector<QMetaObject::Connection> connections;
+    for (CtlIif* node : listeners)
+        connections.push_back(QObject::connect(node, &CtlIif::ControlAdded,
+                                               [&received](const QString&) { ++received; }));
     for (auto _ : state)
         CtlIifTestAccess::raiseEvent(deepest, QStringLiteral("ControlAdded"), {deepest->Id()});
-    QObject::disconnect(counting);
+    for (const QMetaObject::Connection& connection : connections)
+        QObject::disconnect(connection);
+    state.counters["depth"] = deepest->Niveau();
+    return received;
+}
+
+CtlIif* chainNode(const QString& name)
+{
+    CtlIif* deepest = nullptr;
+    return chain(deepest).node(name);
+}
+
+// The event reaching the host.
+void RelayFromDepth(benchmark::State& state)
+{
+    const int received = raiseFromDeepest(state, {chainNode(QStringLiteral("iifMaster"))});
     if (received != int(state.iterations()))
         state.SkipWithError("an event was lost on its way up");
-    state.counters["depth"] = deepest->Niveau();
 }
 
 // The same, with a node half-way up listening too: the event then climbs node
 // by node, so that it reaches every listener on the way.
 void RelayFromDepthPastListener(benchmark::State& state)
 {
-    CtlIif* deepest = nullptr;
-    testing::NodeFixture& fixture = chain(deepest);
-    CtlIif* middle = fixture.node(QStringLiteral("iifMaster") + QString(kNodes / 2, u'V'));
-    int received = 0;
-    const auto count = [&received](const QString&) { ++received; };
-    const QMetaObject::Connection atMaster =
-        QObject::connect(fixture.node(QStringLiteral("iifMaster")), &CtlIif::ControlAdded, count);
-    const QMetaObject::Connection atMiddle = QObject::connect(middle, &CtlIif::ControlAdded, count);
-    for (auto _ : state)
-        CtlIifTestAccess::raiseEvent(deepest, QStringLiteral("ControlAdded"), {deepest->Id()});
-    QObject::disconnect(atMaster);
-    QObject::disconnect(atMiddle);
-    if (!middle || received != 2 * int(state.iterations()))
+    const int received = raiseFromDeepest(
+        state, {chainNode(QStringLiteral("iifMaster")),
+                chainNode(QStringLiteral("iifMaster") + QString(kNodes / 2, u'V'))});
+    if (received != 2 * int(state.iterations()))
         state.SkipWithError("an event was lost on its way up");
 }
 
@@ -104,21 +111,10 @@ void RelayFromDepthPastListener(benchmark::State& state)
 // its own count of such nodes, so this one still goes straight to its master.
 void RelayBesideAListenedTree(benchmark::State& state)
 {
-    CtlIif* deepest = nullptr;
-    testing::NodeFixture& fixture = chain(deepest);
-    CtlIif* other = balanced().node(QStringLiteral("iifMasterV"));
-    const QMetaObject::Connection elsewhere =
-        QObject::connect(other, &CtlIif::ControlAdded, [](const QString&) {});
-    int received = 0;
-    const QMetaObject::Connection counting =
-        QObject::connect(fixture.node(QStringLiteral("iifMaster")), &CtlIif::ControlAdded,
-                         [&received](const QString&) { ++received; });
-    for (auto _ : state)
-        CtlIifTestAccess::raiseEvent(deepest, QStringLiteral("ControlAdded"), {deepest->Id()});
-    QObject::disconnect(counting);
-    QObject::disconnect(elsewhere);
+    const int received = raiseFromDeepest(state, {chainNode(QStringLiteral("iifMaster")),
+                                                  balanced().node(QStringLiteral("iifMasterV"))});
     if (received != int(state.iterations()))
-        state.SkipWithError("an event was lost on its way up");
+        state.SkipWithError("an event reached another tree or was lost");
 }
 
 // The same event raised by the master itself: the floor of the climb.
