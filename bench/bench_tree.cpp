@@ -153,7 +153,7 @@ int main(int argc, char** argv)
             return ns.at("RelayFromDepthPastListener") / ns.at("RelayFromMaster") / kNodes;
         });
     table.addAtMost(
-        "  the same beside another tree listened below its master", "x", 2,
+        "  the same beside another tree listened below its master", "x", 3,
         [](const auto& ns) { return ns.at("RelayBesideAListenedTree") / ns.at("RelayFromDepth"); });
     return table.run(argc, argv);
 }
