@@ -149,7 +149,7 @@ public:
 
     bool DeselectAll();
     void PreSelecCtl(ESelectedPart part);
-    void RemoveAll(bool preserveMe = false);
+    void RemoveAll(bool preserveMe = false); // a failing step is skipped: never throws
     void Reline();
     void ModifTexte(const QString& newText);
     QString ReconsTexte();

@@ -264,14 +264,17 @@ void CtlIif::reportParseFailure(const std::exception& failure)
     }
     if (m_niveau != 1)
         return;
+    // Each step on its own: a master without a drawing surface still empties its tree.
     try {
         EffaceLignes();
     } catch (const std::exception&) {
+        // no surface: no lines to clear
     }
     try {
         RemoveAll(true);
         raiseControlRemoved(true);
     } catch (const std::exception&) {
+        // the failure being reported already is the one the user sees
     }
 }
 

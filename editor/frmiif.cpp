@@ -325,10 +325,7 @@ void frmIif::closeEvent(QCloseEvent* event)
             event->ignore();
             return;
         }
-        try {
-            m_master->RemoveAll();
-        } catch (const std::exception&) {
-        }
+        m_master->RemoveAll(); // each step's failure is skipped inside
         m_master = nullptr;
     }
     saveSettings();

@@ -70,10 +70,7 @@ void frmIif::relayout()
     if (m_master) {
         qint32 x = 0;
         qint32 y = 0;
-        try {
-            m_master->GetMaxSize(x, y);
-        } catch (const std::exception&) {
-        }
+        m_master->GetMaxSize(x, y);
         setSize(m_picIntern, qMax(viewTwips(x), cw), qMax(viewTwips(y), ch));
     } else {
         setSize(m_picIntern, cw, ch);
@@ -89,6 +86,7 @@ void frmIif::relayout()
         try {
             m_master->Reline();
         } catch (const std::exception&) {
+            // the lines wait for the next change: a resize has no one to tell
         }
     }
     scheduleRecord(); // a box dragged or the tree arranged is a step of its own
