@@ -239,13 +239,17 @@ QAction* frmIif::button(const QString& key) const
     return m_buttons.value(key);
 }
 
+// Panels are numbered 1 to 5; any other number is the caller's mistake.
 QString frmIif::panelText(int panel) const
 {
-    return m_panels.value(panel - 1)->text();
+    Q_ASSERT(panel >= 1 && panel <= m_panels.size());
+    const QLabel* label = m_panels.value(panel - 1);
+    return label ? label->text() : QString();
 }
 
 void frmIif::setPanelText(int panel, const QString& text)
 {
+    Q_ASSERT(panel >= 1 && panel <= m_panels.size());
     if (QLabel* label = m_panels.value(panel - 1))
         label->setText(text);
 }
