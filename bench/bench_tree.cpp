@@ -10,12 +10,20 @@ using namespace morvane;
 namespace {
 constexpr int kNodes = 3000;
 
+// The fixture writes down every event the master raises, as text; a benchmark counts
+// what it needs itself, so that it times the climb and not that writing.
+void quiet(CtlIif* master)
+{
+    QObject::disconnect(master, &CtlIif::EventRaised, nullptr, nullptr);
+}
+
 // A chain of calls nested through the value if true.
 testing::NodeFixture& chain(CtlIif*& deepest)
 {
     static testing::NodeFixture fixture;
     static CtlIif* last = [] {
         CtlIif* node = fixture.createMaster();
+        quiet(node);
         for (int i = 1; i < kNodes; ++i)
             node = fixture.grow(node, ESelectedPartVrai);
         return node;
@@ -30,6 +38,7 @@ testing::NodeFixture& balanced()
     static testing::NodeFixture fixture;
     static bool built = [] {
         std::vector<CtlIif*> level{fixture.createMaster()};
+        quiet(level.front());
         int count = 1;
         for (size_t i = 0; count < kNodes; ++i) {
             CtlIif* parent = level[i];
@@ -139,15 +148,17 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     TargetTable table;
-    // Linear: arranging 3,000 nodes stays within a frame budget of a few frames,
-    // and an event from depth 3,000 costs about 3,000 times the master's own.
+    // Arranging 3,000 nodes stays within a few frames. An event raised deep in a tree
+    // goes straight to its master while nothing below a master listens, so it costs
+    // about what the master's own event does; past a listener it climbs node by node,
+    // linearly.
     table.addAtMost("Arrange, 3,000-node chain", "ms", 50,
                     [](const auto& ns) { return ns.at("ArrangeChain") / 1e6; });
     table.addAtMost("Arrange, 3,000-node balanced tree", "ms", 50,
                     [](const auto& ns) { return ns.at("ArrangeBalanced") / 1e6; });
-    table.addAtMost(
-        "ControlAdded from depth 3,000 / from the master, per level", "x", 2,
-        [](const auto& ns) { return ns.at("RelayFromDepth") / ns.at("RelayFromMaster") / kNodes; });
+    table.addAtMost("ControlAdded from depth 3,000 / from the master", "x", 3, [](const auto& ns) {
+        return ns.at("RelayFromDepth") / ns.at("RelayFromMaster");
+    });
     table.addAtMost(
         "  the same past a listening node half-way up, per level", "x", 2, [](const auto& ns) {
             return ns.at("RelayFromDepthPastListener") / ns.at("RelayFromMaster") / kNodes;
