@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     static int qtArgc = 1;
