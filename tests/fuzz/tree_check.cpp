@@ -95,6 +95,19 @@ QString checkOutcome(Run& run)
     }
     if (nodes.size() != inForm)
         return QStringLiteral("%1 nodes in the tree, %2 in the form").arg(nodes.size()).arg(inForm);
+    // The count the master keeps up to date as the tree grows and loses refused calls.
+    qint16 nombre = 0;
+    qint16 niveaux = 0;
+    master->GetInfo(nombre, niveaux);
+    qint16 deepest = 0;
+    for (CtlIif* node : nodes)
+        deepest = qMax(deepest, node->Niveau());
+    if (nombre != nodes.size() || niveaux != deepest)
+        return QStringLiteral("GetInfo counts %1 nodes on %2 levels, the tree has %3 on %4")
+            .arg(nombre)
+            .arg(niveaux)
+            .arg(nodes.size())
+            .arg(deepest);
     for (CtlIif* node : nodes) {
         if (node->Erreur())
             return node->Id() + QStringLiteral(" kept with Erreur");
