@@ -75,8 +75,8 @@ CtlIif* CtlIif::treeRoot() const
 
 // A node counts as long as it may be listened to and has a parent. Both are
 // over-estimated rather than missed (a listener gone with its receiver, a parent
-// deleted under it, a part cut from a tree): the event relay then only walks up the tree for
-// nothing.
+// deleted under it, a part cut from a tree): the event relay then only walks up
+// the tree for nothing.
 void CtlIif::updateListenedCount()
 {
     const bool counted = m_eventConnections > 0 && m_relayTo;

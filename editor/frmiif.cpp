@@ -259,9 +259,7 @@ void frmIif::setPanelText(int panel, const QString& text)
 void frmIif::restoreSettings()
 {
     m_helpFile = platform::helpFilePath();
-    const QRect& stored = m_settings.placement;
-    const QRect wanted(platform::toPixels(stored.left()), platform::toPixels(stored.top()),
-                       platform::toPixels(stored.width()), platform::toPixels(stored.height()));
+    const QRect wanted = platform::toPixels(m_settings.placement);
     QScreen* screen = QGuiApplication::screenAt(wanted.topLeft());
     if (!screen)
         screen = QGuiApplication::primaryScreen();
@@ -297,8 +295,7 @@ void frmIif::saveSettings()
                                                                      : 0;
     // The position is the frame's, as move() takes it at start-up; the size is the
     // inner size, as resize() takes it.
-    m_settings.placement = QRect(platform::toTwips(pos().x()), platform::toTwips(pos().y()),
-                                 platform::toTwips(width()), platform::toTwips(height()));
+    m_settings.placement = platform::toTwips(QRect(pos(), size()));
     m_settings.editHeight = twipsGeometry(m_rtfMain).height();
     m_settings.paneFont = m_rtfMain->font();
     m_settings.zoom = zoom();
