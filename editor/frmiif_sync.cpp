@@ -61,6 +61,15 @@ void frmIif::CreeArborescence(const QString& texte)
     // it stands rather than after every node.
     m_building = true;
     master->setTexte(withCrLf(texte));
+    // Each box was placed clear of the boxes below its own parent only, so cousins may stand
+    // on each other: the tree is laid out whole, as "Réorganiser" lays it out.
+    if (m_master) {
+        try {
+            m_master->Arrange();
+        } catch (const std::exception&) {
+            // the boxes keep their first places; the lines are drawn below all the same
+        }
+    }
     m_building = false;
     if (m_master)
         m_master->setQuiet(false);

@@ -20,6 +20,7 @@
 #include <QAction>
 #include <QClipboard>
 #include <QCoreApplication>
+#include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -27,6 +28,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextCursor>
 #include <QToolBar>
@@ -110,6 +112,8 @@ private Q_SLOTS:
     void annulerDropsChangedEditWithoutAsking_data();
     void annulerDropsChangedEditWithoutAsking();
     void arrangePlacesNodesAgain();
+    void newTreeIsLaidOutAsArranged_data();
+    void newTreeIsLaidOutAsArranged();
 
     void clipboardCommands_data();
     void clipboardCommands();
@@ -781,6 +785,80 @@ void TestCommands::arrangePlacesNodesAgain()
     QCOMPARE(m_services->shown().size(), 0);
     QCOMPARE(pane()->toPlainText(), kNested);
     QCOMPARE(m_window->meEtat(), brelok::EtatArbre);
+}
+
+// However a tree comes (typed, opened from a file, undone or redone) and whatever its shape, it
+// stands as "Réorganiser" lays it out: the command then moves nothing, and no two boxes overlap.
+void TestCommands::newTreeIsLaidOutAsArranged_data()
+{
+    QTest::addColumn<QString>("formula");
+    QTest::addColumn<QString>("way");
+    const QString cousins =
+        uR"f(IIf([Zone] = "UE", IIf([Poids] > 30, "fret", IIf([Poids] > 5, "colis", "lettre")), )f"
+        uR"f(IIf([Express], IIf([Poids] > 5, "DHL (lourd)", "DHL"), )f"
+        uR"f(IIf([Poids] > 5, "poste, lourd", "poste"))))f"_s;
+    QString balanced = u"x"_s;
+    for (int level = 0; level < 4; ++level)
+        balanced = u"Iif(a, "_s + balanced + u", "_s + balanced + u")"_s;
+    // Each call nests in the value if true of the one before, the last one in both values.
+    QString leaning = u"Iif(z, 1, Iif(y, 2, 3))"_s;
+    for (int level = 0; level < 5; ++level)
+        leaning = u"Iif(c%1, "_s.arg(level) + leaning + u", Iif(d, 4, 5))"_s;
+    for (const QString& way : {u"typed"_s, u"file"_s, u"undo"_s, u"redo"_s}) {
+        QTest::addRow("cousins, %s", qPrintable(way)) << cousins << way;
+        QTest::addRow("balanced, %s", qPrintable(way)) << balanced << way;
+        QTest::addRow("leaning, %s", qPrintable(way)) << leaning << way;
+    }
+}
+
+void TestCommands::newTreeIsLaidOutAsArranged()
+{
+    QFETCH(QString, formula);
+    QFETCH(QString, way);
+    QTemporaryDir folder;
+    if (way == u"file") {
+        const QString path = folder.filePath(u"formule.txt"_s);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(formula.toUtf8());
+        file.close();
+        m_services->answerOpenFile(path);
+        clickButton(u"Ouvrir"_s);
+    } else {
+        paste(formula);
+        clickButton(u"Enregistrer"_s);
+    }
+    QVERIFY(m_window->miifMaster());
+    QCoreApplication::processEvents(); // each change is a step once control is back
+    if (way == u"undo" || way == u"redo") {
+        clickButton(u"Enregistrer"_s); // the text back in the pane, the tree gone
+        QCoreApplication::processEvents();
+        QVERIFY(!m_window->miifMaster());
+        clickButton(u"Defaire"_s);
+        if (way == u"redo") {
+            clickButton(u"Defaire"_s);
+            QVERIFY(!m_window->miifMaster());
+            clickButton(u"Refaire"_s);
+        }
+    }
+    QVERIFY(m_window->miifMaster());
+    QCOMPARE(m_window->miifMaster()->ReconsTexte().toLower(), formula.toLower());
+
+    const auto places = [this] {
+        QHash<QString, QRect> out;
+        for (const QString& name : nodeNames())
+            out.insert(name, QRect(node(name)->Left(), node(name)->Top(), node(name)->Width(),
+                                   node(name)->Height()));
+        return out;
+    };
+    const QHash<QString, QRect> built = places();
+    for (auto a = built.cbegin(); a != built.cend(); ++a)
+        for (auto b = std::next(a); b != built.cend(); ++b)
+            QVERIFY2(!a.value().intersects(b.value()),
+                     qPrintable(a.key() + u" stands on "_s + b.key()));
+    clickButton(u"Arrange"_s);
+    QCOMPARE(places(), built);
+    QCOMPARE(m_services->beeps(), 0);
 }
 
 // --- Clipboard commands on the pane

@@ -1470,32 +1470,54 @@ private:
             QDropEvent drop(at, Qt::MoveAction, mime.get(), Qt::LeftButton, {});
             QApplication::sendEvent(target, &drop);
         };
+        // The user drops the box where it stands clear of the others, or else right of them all.
         QWidget* surface = m_window->picIntern();
-        if (rng.bounded(5) != 0) {
-            const QPoint at(int(rng.bounded(qMax(1, surface->width()))),
-                            int(rng.bounded(qMax(1, surface->height()))));
+        QWidget* area = m_window->picContain();
+        const bool onWindow = rng.bounded(5) == 0;
+        const QPoint grabTwips(n->CurX(), n->CurY());
+        const auto clearAt = [&](QPoint onSurface) {
+            const QRect box(platform::toTwips(onSurface) - grabTwips,
+                            QSize(n->Width(), n->Height()));
+            for (CtlIif* other : surface->findChildren<CtlIif*>(Qt::FindDirectChildrenOnly))
+                if (other != n && box.intersects(QRect(other->Left(), other->Top(), other->Width(),
+                                                       other->Height())))
+                    return false;
+            return true;
+        };
+        QPoint onSurface;
+        bool clear = false;
+        for (int tries = 0; tries < 20 && !clear; ++tries) {
+            QWidget* within = onWindow ? area : surface;
+            const QPoint at(int(rng.bounded(qMax(1, within->width()))),
+                            int(rng.bounded(qMax(1, within->height()))));
+            onSurface = surface->mapFrom(within, at);
+            clear = clearAt(onSurface);
+        }
+        if (!clear) {
+            int right = 0;
+            for (CtlIif* other : surface->findChildren<CtlIif*>(Qt::FindDirectChildrenOnly))
+                right = qMax(right, other->Left() + other->Width());
+            const int twips = right + 250 + grabTwips.x();
+            onSurface.setX((twips + platform::kTwipsPerPixel - 1) / platform::kTwipsPerPixel);
+        }
+        if (!onWindow) {
+            const QPoint at = onSurface;
             m_description =
                 QStringLiteral("drag %1 by its title, drop on the tree area at (%2, %3)")
                     .arg(placeOf(path).chemin)
                     .arg(at.x())
                     .arg(at.y());
             dropOn(surface, at);
-            expect(QPoint(n->Left(), n->Top()) ==
-                       platform::toTwips(at) - QPoint(n->CurX(), n->CurY()),
+            expect(QPoint(n->Left(), n->Top()) == platform::toTwips(at) - grabTwips,
                    QStringLiteral("the dropped node is not where it was dropped"));
         } else {
-            QWidget* area = m_window->picContain();
-            const QPoint inArea(int(rng.bounded(qMax(1, area->width()))),
-                                int(rng.bounded(qMax(1, area->height()))));
-            const QPoint at = area->mapTo(m_window.get(), inArea);
+            const QPoint at = surface->mapTo(m_window.get(), onSurface);
             m_description = QStringLiteral("drag %1 by its title, drop on the window at (%2, %3)")
                                 .arg(placeOf(path).chemin)
                                 .arg(at.x())
                                 .arg(at.y());
             dropOn(m_window.get(), at);
-            expect(n->mapTo(m_window.get(), QPoint(0, 0)) +
-                           platform::toPixels(QPoint(n->CurX(), n->CurY())) ==
-                       at,
+            expect(n->mapTo(m_window.get(), QPoint(0, 0)) + platform::toPixels(grabTwips) == at,
                    QStringLiteral("the dropped node is not under the mouse"));
         }
     }
@@ -1672,6 +1694,8 @@ private:
             QCoreApplication::processEvents();
             flushDeletions();
             CtlIif* master = m_window->miifMaster();
+            const QString overlap = overlaps();
+            expect(overlap.isEmpty(), QStringLiteral("after Ctrl+Z ") + overlap);
             if (master)
                 expect(pane()->isLocked() && pane()->toPlainText() ==
                                                  master->ReconsTexte().replace(
@@ -1838,6 +1862,29 @@ private:
         return {};
     }
 
+    // The shown boxes that stand on each other, named; empty when none does.
+    QString overlaps() const
+    {
+        QList<CtlIif*> shown;
+        for (CtlIif* n : m_window->picIntern()->findChildren<CtlIif*>(Qt::FindDirectChildrenOnly))
+            if (!n->isHidden())
+                shown << n;
+        const auto box = [](const CtlIif* n) {
+            return QRect(n->Left(), n->Top(), n->Width(), n->Height());
+        };
+        for (qsizetype i = 0; i < shown.size(); ++i)
+            for (qsizetype j = i + 1; j < shown.size(); ++j)
+                if (box(shown[i]).intersects(box(shown[j])))
+                    return QStringLiteral("the box %1 at (%2, %3) stands on %4 at (%5, %6)")
+                        .arg(shown[i]->Id())
+                        .arg(shown[i]->Left())
+                        .arg(shown[i]->Top())
+                        .arg(shown[j]->Id())
+                        .arg(shown[j]->Left())
+                        .arg(shown[j]->Top());
+        return {};
+    }
+
     void checkAll()
     {
         platform::ControlCollection& controls = m_window->controls();
@@ -1891,6 +1938,8 @@ private:
         if (!expect(nodes.isEmpty(), QStringLiteral("in the window, ") + nodes))
             return;
         compareFindings();
+        if (const QString overlap = overlaps(); !expect(overlap.isEmpty(), overlap))
+            return;
         // After every change the status counts the tree; a count it shows is never stale.
         const QString count = nodeCount() == 1 ? QStringLiteral("Fonction : 1")
                                                : QStringLiteral("Fonctions : %1, Niveaux : %2")
@@ -1970,9 +2019,7 @@ private:
         }
         const QList<platform::Stroke> strokes = surface->strokes();
         const QSet<platform::Stroke> drawn(strokes.begin(), strokes.end());
-        // Right after a build from text, cousins on one level may stand on each other (a
-        // new node is placed clear of the nodes below its own parent only, until the next
-        // Arrange); their two links are then one and the same line.
+        // Two links drawn as one line would be two boxes standing on each other.
         if (!expect(strokes.size() == links.size() && drawn == links,
                     QStringLiteral("%1 lines drawn for %2 links%3")
                         .arg(strokes.size())
