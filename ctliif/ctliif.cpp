@@ -331,7 +331,17 @@ void CtlIif::resizeEvent(QResizeEvent* event)
 void CtlIif::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.drawImage(rect(), backgroundPicture(m_picture));
+    painter.drawImage(rect(), backgroundPicture(m_plainLook ? kPictureNotSelected : m_picture));
+}
+
+void CtlIif::setPlainLook(bool plain)
+{
+    if (m_plainLook == plain)
+        return;
+    m_plainLook = plain;
+    for (PartLabel* label : m_partLabels)
+        label->setPlainLook(plain);
+    update();
 }
 
 void CtlIif::setPicture(int resource)

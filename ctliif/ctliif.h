@@ -210,6 +210,10 @@ public:
     // The part Tab has reached on the focused box, 1 to 3; 0 for none.
     qint32 keyPart() const { return m_keyPart; }
 
+    // While on, the box is drawn as it prints (a picture of the tree): not selected, no part
+    // greyed, in italics or framed. Its state stays as it is and shows again once it is off.
+    void setPlainLook(bool plain);
+
     // --- State the host and the tests may look at ----------------------------------
     int BackgroundPicture() const { return m_picture; }
     CtlIif* extVrai() const { return m_extVrai; }
@@ -398,6 +402,7 @@ private:
     qint32 m_left = 0;
     qint32 m_top = 0;
     int m_picture = kPictureNotSelected;
+    bool m_plainLook = false;
     std::array<QLabel*, 2> m_titleLabels{};
     std::array<PartLabel*, 3> m_partLabels{};
     QMenu* m_menuCond = nullptr;

@@ -52,10 +52,27 @@ void PartLabel::setKeyMark(bool marked)
     update();
 }
 
+void PartLabel::setPlainLook(bool plain)
+{
+    if (plain == m_keptLook.has_value())
+        return;
+    if (plain) {
+        m_keptLook = Look{isEnabled(), isItalic()};
+        setEnabled(true);
+        setItalic(false);
+    } else {
+        const Look kept = *m_keptLook;
+        m_keptLook.reset();
+        setEnabled(kept.enabled);
+        setItalic(kept.italic);
+    }
+    update();
+}
+
 void PartLabel::paintEvent(QPaintEvent* event)
 {
     ElidedLabel::paintEvent(event);
-    if (!m_keyMark)
+    if (!m_keyMark || m_keptLook)
         return;
     QStylePainter painter(this);
     QStyleOptionFocusRect frame;

@@ -2,6 +2,8 @@
 
 #include "ctliif/elidedlabel.h"
 
+#include <optional>
+
 namespace morvane {
 
 // A part label of a node. Its caption is stored with every "&" doubled, as the
@@ -33,6 +35,10 @@ public:
     bool keyMark() const { return m_keyMark; }
     void setKeyMark(bool marked);
 
+    // While on, the label is drawn as it prints: neither greyed, in italics nor framed. Its
+    // own state is kept and shows again once it is off.
+    void setPlainLook(bool plain);
+
     static QString encode(const QString& text);
     static QString decode(const QString& caption);
 
@@ -43,6 +49,12 @@ private:
     QString m_caption;
     qint32 m_backColor;
     bool m_keyMark = false;
+    struct Look
+    {
+        bool enabled;
+        bool italic;
+    };
+    std::optional<Look> m_keptLook; // set while the plain look is on
 };
 
 } // namespace morvane

@@ -1,5 +1,6 @@
 #include "treeexport.h"
 
+#include <ctliif/ctliif.h>
 #include <formula/format.h>
 
 #include <QFileInfo>
@@ -36,6 +37,31 @@ QRect pictureArea(QWidget* tree)
     return area.adjusted(-kMargin, -kMargin, kMargin, kMargin) & tree->rect();
 }
 
+namespace {
+// The boxes drawn as they print, while the picture is taken: a selection or an edit in
+// progress is the window's, not the tree's.
+class PlainLook
+{
+public:
+    explicit PlainLook(QWidget* tree)
+        : m_boxes(tree->findChildren<morvane::CtlIif*>(Qt::FindDirectChildrenOnly))
+    {
+        for (morvane::CtlIif* box : m_boxes)
+            box->setPlainLook(true);
+    }
+    ~PlainLook()
+    {
+        for (morvane::CtlIif* box : m_boxes)
+            box->setPlainLook(false);
+    }
+    PlainLook(const PlainLook&) = delete;
+    PlainLook& operator=(const PlainLook&) = delete;
+
+private:
+    QList<morvane::CtlIif*> m_boxes;
+};
+} // namespace
+
 // The picture goes through a temporary file, so that a failed write leaves an older file
 // of that name as it was.
 QString exportPicture(QWidget* tree, const QRect& area, const QString& path, ExportKind kind)
@@ -43,6 +69,7 @@ QString exportPicture(QWidget* tree, const QRect& area, const QString& path, Exp
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return file.errorString();
+    const PlainLook plain(tree);
     if (kind == ExportKind::Png) {
         // The whole tree, the parts scrolled out of view included.
         const QImage image = tree->grab(area).toImage();
@@ -70,7 +97,8 @@ QString exportText(const formula::Call& call, const formula::TextParams& params,
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return file.errorString();
-    const QByteArray text = formula::format(call, params).toUtf8() + '\n';
+    // The layout ends with its own line end.
+    const QByteArray text = formula::format(call, params).toUtf8();
     if (file.write(text) != text.size() || !file.commit())
         return file.errorString();
     return {};

@@ -24,7 +24,8 @@ QString withExtension(const QString& path, ExportKind kind);
 // The part of the tree's surface its boxes stand on, with a margin.
 QRect pictureArea(QWidget* tree);
 
-// Each says why it failed, or nothing.
+// Each says why it failed, or nothing. The picture shows the boxes as they print, nothing
+// selected; the text ends with one line end.
 QString exportPicture(QWidget* tree, const QRect& area, const QString& path, ExportKind kind);
 QString exportText(const formula::Call& call, const formula::TextParams& params,
                    const QString& path);

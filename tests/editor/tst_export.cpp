@@ -5,6 +5,7 @@
 #include <frmiif.h>
 
 #include <ctliif/ctliif.h>
+#include <ctliif/partlabel.h>
 #include <formula/reader.h>
 #include <platform/picture_box.h>
 #include <platform/testing/scripted_services.h>
@@ -33,6 +34,8 @@ private Q_SLOTS:
     void cleanup();
     void exportsReadBack_data();
     void exportsReadBack();
+    void pictureShowsTheTreeUnselected_data();
+    void pictureShowsTheTreeUnselected();
     void failureIsToldAndNothingIsLost();
     void cancelAndNoTree();
 
@@ -134,7 +137,8 @@ void TestExport::exportsReadBack()
         QFile text(path);
         QVERIFY(text.open(QIODevice::ReadOnly));
         const QString read = QString::fromUtf8(text.readAll());
-        QVERIFY(read.count(u'\n') > 10); // laid out over lines
+        QVERIFY(read.count(u'\n') > 10);                               // laid out over lines
+        QVERIFY2(read.endsWith(u")\n"_s), qPrintable(read.right(10))); // one line end, no more
         formula::FixedAnswers no(false);
         const formula::Reading back =
             formula::read(QString(read).replace(u'\n', u"\r\n"_s), {}, no);
@@ -145,6 +149,53 @@ void TestExport::exportsReadBack()
     m_services->answerSaveFile(std::nullopt);
     m_window->runCommand(u"Exporter"_s);
     QVERIFY(m_services->saveRequests()[1].proposed.startsWith(dir().path()));
+}
+
+// A picture shows the tree as it prints: whatever is selected, greyed, in italics or framed
+// in the window, the picture is the one of the tree with nothing selected, and the window
+// keeps showing what it showed.
+void TestExport::pictureShowsTheTreeUnselected_data()
+{
+    QTest::addColumn<QString>("selection");
+    QTest::newRow("a title clicked") << u"title"_s;
+    QTest::newRow("a part reached with Tab") << u"tab"_s;
+    QTest::newRow("a part in edit") << u"edit"_s;
+    QTest::newRow("a value holding a call clicked: italics below") << u"nested"_s;
+}
+
+void TestExport::pictureShowsTheTreeUnselected()
+{
+    QFETCH(QString, selection);
+    m_window->CreeArborescence(u"Iif(a, Iif(b, \"x\", \"y\"), Iif(c, 1, 2))"_s);
+    const auto exported = [this](const QString& name) {
+        const QString path = dir().filePath(name);
+        m_services->answerSaveFile(platform::SaveAnswer{path, 0});
+        clickExport();
+        return QImage(path);
+    };
+    const QImage plain = exported(u"plain.png"_s);
+    QVERIFY(!plain.isNull());
+    const QImage plainSeen = m_window->picIntern()->grab().toImage();
+
+    CtlIif* master = m_window->miifMaster();
+    const auto press = [](QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, {4, 4}); };
+    if (selection == u"title") {
+        press(master->titleLabel(1));
+    } else if (selection == u"tab") {
+        press(master->titleLabel(1));
+        QTest::keyClick(master, Qt::Key_Tab);
+        QCOMPARE(master->keyPart(), 1);
+    } else if (selection == u"edit") {
+        press(master->partLabel(1));
+        QVERIFY(master->Edition());
+    } else {
+        press(master->partLabel(2));
+        QVERIFY(master->extVrai()->partLabel(2)->isItalic());
+    }
+    const QImage seen = m_window->picIntern()->grab().toImage();
+    QVERIFY(seen != plainSeen); // the window shows it
+    QCOMPARE(exported(u"selected.png"_s), plain);
+    QCOMPARE(m_window->picIntern()->grab().toImage(), seen); // and still does
 }
 
 void TestExport::failureIsToldAndNothingIsLost()
