@@ -34,7 +34,8 @@ void CtlIif::setCollapsed(bool collapsed)
         return;
     CtlIif* master = MasterCtl();
     master->EffaceLignes();
-    master->Reline(); // shows and hides the boxes as it draws
+    master->Reline();          // shows and hides the boxes as it draws
+    master->raiseAreaChange(); // the tree shown takes another room
 }
 
 // The boxes under a collapsed box are hidden, and shown again once it opens. A box hidden
@@ -76,8 +77,10 @@ void CtlIif::reveal()
         }
     }
     if (opened && !m_masterId.isEmpty()) {
-        MasterCtl()->EffaceLignes();
-        MasterCtl()->Reline();
+        CtlIif* master = MasterCtl();
+        master->EffaceLignes();
+        master->Reline();
+        master->raiseAreaChange();
     }
 }
 

@@ -200,6 +200,7 @@ public:
     std::optional<formula::Span> refusalFocus() const { return m_refusalFocus; }
 
     // A collapsed box hides the boxes under it and shows their count; the formula is unchanged.
+    // Collapsing or opening a branch raises AreaChange: the boxes shown take another room.
     bool isCollapsed() const { return m_collapsed; }
     void setCollapsed(bool collapsed);
     qint32 callsBelow() const;

@@ -231,6 +231,7 @@ private:
     int viewTwips(int modelTwips) const; // a length of the tree, as the zoom shows it
 
     // layout
+    QRect shownArea() const;
     int bottomReserve() const;
     bool checksPanelDocked() const;
     void placeChecksPanel();

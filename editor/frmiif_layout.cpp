@@ -16,6 +16,8 @@
 #include <QStatusBar>
 #include <QToolBar>
 
+#include <vector>
+
 namespace brelok {
 
 namespace {
@@ -27,6 +29,7 @@ constexpr int kSplitterGap = 105;
 constexpr int kBottomMargin = 120;
 constexpr int kChecksHeight = 1800; // the checks panel in the window: about four rows
 constexpr int kWheelLine = 300;     // twips a wheel line scrolls: 20 pixels, as Qt's scroll areas
+constexpr int kNodeMargin = 500;    // room kept right of and below the boxes
 
 int toTwips(int pixels)
 {
@@ -66,11 +69,11 @@ void frmIif::relayout()
     setSize(m_picContain, w - kSideMargins, h - container.top() - kStatusHeight - bottomReserve());
     const int cw = toTwips(m_picContain->width());
     const int ch = toTwips(m_picContain->height());
-    // 3. Drawing surface: the tree's extent, at least the viewport.
+    // 3. Drawing surface: the extent of the boxes shown, at least the viewport.
     if (m_master) {
-        qint32 x = 0;
-        qint32 y = 0;
-        m_master->GetMaxSize(x, y);
+        const QRect shown = shownArea();
+        const int x = shown.x() + shown.width() + kNodeMargin;
+        const int y = shown.y() + shown.height() + kNodeMargin;
         setSize(m_picIntern, qMax(viewTwips(x), cw), qMax(viewTwips(y), ch));
     } else {
         setSize(m_picIntern, cw, ch);
@@ -90,6 +93,26 @@ void frmIif::relayout()
         }
     }
     scheduleRecord(); // a box dragged or the tree arranged is a step of its own
+}
+
+// The boxes shown, in twips: the whole tree but the branches under a collapsed box.
+QRect frmIif::shownArea() const
+{
+    QRect area;
+    if (!m_master)
+        return area;
+    std::vector<morvane::CtlIif*> pending{m_master};
+    while (!pending.empty()) {
+        const morvane::CtlIif* node = pending.back();
+        pending.pop_back();
+        area |= QRect(node->Left(), node->Top(), node->Width(), node->Height());
+        if (node->isCollapsed())
+            continue;
+        for (morvane::CtlIif* child : {node->extFaux(), node->extVrai()})
+            if (child)
+                pending.push_back(child);
+    }
+    return area;
 }
 
 // The checks panel, while shown in the window, takes a strip above the status bar.

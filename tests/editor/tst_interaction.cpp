@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QTest>
 #include <memory>
 
@@ -61,6 +62,7 @@ private Q_SLOTS:
     void arrowsGoFromBoxToBox();
     void tabGoesThroughTheParts();
     void branchesCollapseAndOpen();
+    void scrollAreaFollowsWhatIsShown();
 
 private:
     CtlIif* node(const QString& name) const
@@ -690,6 +692,61 @@ void TestInteraction::branchesCollapseAndOpen()
     leftClick(leaf->titleLabel(1));
     QTest::keyClick(leaf, Qt::Key_Minus);
     QVERIFY(!leaf->isCollapsed());
+}
+
+// The scroll area holds the boxes shown: a collapsed branch gives back its room, and takes it
+// again once it opens.
+void TestInteraction::scrollAreaFollowsWhatIsShown()
+{
+    QString formula = QStringLiteral("x");
+    for (int level = 0; level < 5; ++level) // 31 boxes, far wider and deeper than the window
+        formula = QStringLiteral("Iif(a, ") + formula + QStringLiteral(", ") + formula + u')';
+    m_window->CreeArborescence(formula);
+    CtlIif* top = m_window->miifMaster();
+    CtlIif* right = top->extFaux();
+    QWidget* surface = m_window->picIntern();
+    QWidget* area = m_window->picContain();
+    QScrollBar* h = m_window->scrHIif();
+    QScrollBar* v = m_window->scrVIif();
+    // What the boxes shown need, with the margin the tree keeps right of and below them, at
+    // least the viewport.
+    const auto needed = [&] {
+        int right = 0;
+        int bottom = 0;
+        for (CtlIif* n : surface->findChildren<CtlIif*>()) {
+            if (n->isHidden())
+                continue;
+            right = qMax(right, n->Left() + n->Width() + 500);
+            bottom = qMax(bottom, n->Top() + n->Height() + 500);
+        }
+        return platform::toPixels(QSize(right, bottom)).expandedTo(area->size());
+    };
+    const QSize whole = surface->size();
+    QCOMPARE(whole, needed());
+    QVERIFY(h->maximum() > 0 && v->maximum() > 0);
+
+    // The right half collapsed: the area is as wide as the left half.
+    leftClick(right->titleLabel(1));
+    QTest::keyClick(right, Qt::Key_Minus);
+    QVERIFY(right->isCollapsed());
+    QCOMPARE(surface->size(), needed());
+    QVERIFY(surface->width() < whole.width());
+
+    // Everything under the top box collapsed: nothing to scroll, both bars out of sight.
+    leftClick(top->titleLabel(1));
+    QTest::keyClick(top, Qt::Key_Minus);
+    QCOMPARE(surface->size(), area->size());
+    QCOMPARE(h->maximum(), 0);
+    QCOMPARE(v->maximum(), 0);
+    QVERIFY(h->y() >= area->height() && v->x() >= area->width());
+
+    // Opened again, step by step, the tree takes its room back.
+    QTest::keyClick(top, Qt::Key_Plus);
+    QCOMPARE(surface->size(), needed());
+    leftClick(right->titleLabel(1));
+    QTest::keyClick(right, Qt::Key_Plus);
+    QCOMPARE(surface->size(), whole);
+    QVERIFY(h->maximum() > 0 && v->maximum() > 0);
 }
 
 BRELOK_TEST_MAIN(TestInteraction)
