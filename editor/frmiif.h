@@ -125,6 +125,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -293,7 +294,8 @@ private:
     QString m_filePath;
     QString m_fileText; // the formula as the file holds it, to tell a change
     QMenu* m_recentMenu = nullptr;
-    int m_wheelZoom = 0; // a fine wheel's turn not yet a whole notch
+    int m_wheelZoom = 0;                        // a fine wheel's turn not yet a whole notch
+    QPointer<morvane::CtlIif> m_lastFocusedBox; // where Shift+Tab from the pane goes back
 };
 
 } // namespace brelok

@@ -396,6 +396,9 @@ bool frmIif::eventFilter(QObject* watched, QEvent* event)
 {
     if (m_whatsThis && handleWhatsThis(watched, event))
         return true;
+    if (event->type() == QEvent::FocusIn)
+        if (auto* node = qobject_cast<morvane::CtlIif*>(watched))
+            m_lastFocusedBox = node;
     if (handleLogicEvent(watched, event))
         return true;
     // The wheel over the tree, a node included, scrolls it.
@@ -431,6 +434,29 @@ bool frmIif::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return platform::Form::eventFilter(watched, event);
+}
+
+// Shift+Tab from the pane goes back into the tree: to the box that had the focus last, or the
+// box that hides it in a collapsed branch, or the top box. Without a tree, an editable pane
+// keeps the focus, as a text field does.
+bool frmIif::focusNextPrevChild(bool next)
+{
+    if (next || !m_rtfMain->hasFocus())
+        return platform::Form::focusNextPrevChild(next);
+    morvane::CtlIif* box = m_lastFocusedBox;
+    if (box && controls().find(box->Id()) != box)
+        box = nullptr; // gone with its tree, not yet deleted
+    while (box && box->isHidden())
+        box = qobject_cast<morvane::CtlIif*>(controls().find(box->ParentId()));
+    if (!box)
+        box = m_master;
+    if (box) {
+        box->setFocus(Qt::BacktabFocusReason);
+        return true;
+    }
+    if (!m_rtfMain->isLocked())
+        return false;
+    return platform::Form::focusNextPrevChild(next);
 }
 
 // A click on the empty surface: default status, and the selection (and any edit) dropped.

@@ -216,6 +216,11 @@ void frmIif::PlaceLimite(double y)
     m_rtfMain->resize(m_rtfMain->width(), platform::toPixels(limit - paneTop));
     m_lblRedim->move(platform::toPixels(-w), platform::toPixels(limit));
     m_picContain->move(m_picContain->x(), platform::toPixels(limit + kSplitterGap));
+    // The tree area covers the splitter's last rows: the grip is centred in the strip above it,
+    // and the tree area is drawn over the splitter, never under it.
+    m_lblRedim->setContentsMargins(
+        0, 0, 0, qMax(0, m_lblRedim->y() + m_lblRedim->height() - m_picContain->y()));
+    m_lblRedim->stackUnder(m_picContain);
     const int viewportHeight = h - (limit + kSplitterGap) - bottomReserve();
     if (viewportHeight >= 0)
         m_picContain->resize(m_picContain->width(), platform::toPixels(viewportHeight));

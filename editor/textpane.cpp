@@ -71,6 +71,15 @@ void TextPane::keyPressEvent(QKeyEvent* event)
     QPlainTextEdit::keyPressEvent(event);
 }
 
+// Tab types a tab while the text is editable; Shift+Tab is the window's to place, whatever the
+// state of the text.
+bool TextPane::focusNextPrevChild(bool next)
+{
+    if (next)
+        return QPlainTextEdit::focusNextPrevChild(next);
+    return QWidget::focusNextPrevChild(next);
+}
+
 void TextPane::mousePressEvent(QMouseEvent* event)
 {
     QPlainTextEdit::mousePressEvent(event);

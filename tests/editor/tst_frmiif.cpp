@@ -128,6 +128,8 @@ private Q_SLOTS:
     void splitterDrop_data();
     void splitterDrop();
     void splitterPressStartsItsDrag();
+    void splitterGripStaysOnTheSplitter_data();
+    void splitterGripStaysOnTheSplitter();
     void tinyWindowSkipsNegativeSizes();
 
     void textDroppedFromElsewhere_data();
@@ -1044,6 +1046,52 @@ void TestFrmIif::splitterPressStartsItsDrag()
     QTest::mousePress(m_form->lblRedim(), Qt::LeftButton, {}, QPoint(30, 4));
     QCOMPARE(m_services->drags().size(), 1);
     QCOMPARE(m_services->drags().value(0).controlName, u"lblRedim"_s);
+}
+
+// The splitter's three dots sit in the strip between the pane and the tree area, clear of both;
+// a box scrolled under the tree area's top edge shows nothing of the splitter over it.
+void TestFrmIif::splitterGripStaysOnTheSplitter_data()
+{
+    QTest::addColumn<int>("limit"); // top of the splitter, twips; 0: as the window opens
+    QTest::newRow("as the window opens") << 0;
+    QTest::newRow("dropped lower") << 2011;
+}
+
+void TestFrmIif::splitterGripStaysOnTheSplitter()
+{
+    QFETCH(int, limit);
+    open();
+    m_form->resize(800, 600);
+    if (limit > 0)
+        m_form->PlaceLimite(limit);
+    QString formula = u"x"_s;
+    for (int level = 0; level < 6; ++level)
+        formula = u"Iif(a, "_s + formula + u", c)"_s;
+    m_form->CreeArborescence(formula);
+    // The top box's title under the tree area's top edge.
+    m_form->scrVIif()->setValue(master()->Top() + 200);
+
+    QWidget* area = m_form->picContain();
+    QLabel* splitter = m_form->lblRedim();
+    const QImage seen = m_form->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(seen.copy(area->geometry()),
+             area->grab().toImage().convertToFormat(QImage::Format_RGB32));
+
+    const QRgb ground = seen.pixel(5, splitter->y() + 2);
+    QList<int> inked;
+    for (int y = splitter->y(); y < area->y(); ++y)
+        for (int x = m_form->width() / 2 - 20; x <= m_form->width() / 2 + 20; ++x)
+            if (seen.pixel(x, y) != ground) {
+                inked << y;
+                break;
+            }
+    QVERIFY(!inked.isEmpty());
+    QVERIFY2(inked.first() > splitter->y() && inked.last() < area->y() - 1,
+             qPrintable(u"dots on rows %1 to %2, the splitter from %3, the tree area from %4"_s
+                            .arg(inked.first())
+                            .arg(inked.last())
+                            .arg(splitter->y())
+                            .arg(area->y())));
 }
 
 // A window too small for the pane and the viewport: those sizes are skipped, the rest runs.

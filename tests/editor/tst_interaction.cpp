@@ -61,6 +61,7 @@ private Q_SLOTS:
     void ignoresInputOutsideTree();
     void arrowsGoFromBoxToBox();
     void tabGoesThroughTheParts();
+    void shiftTabFromThePaneGoesBackToTheTree();
     void branchesCollapseAndOpen();
     void scrollAreaFollowsWhatIsShown();
 
@@ -606,6 +607,51 @@ void TestInteraction::tabGoesThroughTheParts()
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QVERIFY(!top->hasFocus());
     QCOMPARE(top->keyPart(), 0);
+}
+
+// Shift+Tab in the pane goes back into the tree, to the box that had the focus last; to the box
+// that hides it in a collapsed branch, to the top box when it is gone.
+void TestInteraction::shiftTabFromThePaneGoesBackToTheTree()
+{
+    QApplication::setActiveWindow(m_window.get());
+    m_window->CreeArborescence(QStringLiteral("Iif(a, Iif(b, 1, Iif(d, 5, 6)), Iif(c, 3, 4))"));
+    CtlIif* top = m_window->miifMaster();
+    CtlIif* deep = node(QStringLiteral("iifMasterVF"));
+    QWidget* pane = m_window->rtfMain();
+    const auto backFromThePane = [pane] {
+        pane->setFocus(Qt::MouseFocusReason);
+        QVERIFY(pane->hasFocus());
+        QTest::keyClick(pane, Qt::Key_Backtab, Qt::ShiftModifier);
+    };
+
+    leftClick(deep->titleLabel(1));
+    QVERIFY(deep->hasFocus());
+    backFromThePane();
+    QVERIFY(deep->hasFocus());
+    QCOMPARE(m_window->rtfMain()->toPlainText(), top->ReconsTexte()); // nothing typed
+
+    // While a part is edited, the pane's text is editable: Shift+Tab goes back all the same,
+    // and the edit stays open.
+    leftClick(deep->partLabel(1));
+    QCOMPARE(m_window->meEtat(), brelok::EtatEdition);
+    backFromThePane();
+    QVERIFY(deep->hasFocus());
+    QCOMPARE(m_window->meEtat(), brelok::EtatEdition);
+    QCOMPARE(m_window->rtfMain()->toPlainText(), QStringLiteral("d"));
+    QTest::keyClick(pane, Qt::Key_Escape);
+
+    // The box that had the focus hidden in a collapsed branch: the box that hides it.
+    CtlIif* left = node(QStringLiteral("iifMasterV"));
+    leftClick(deep->titleLabel(1));
+    rightClick(left->titleLabel(1));
+    choose(left, QStringLiteral("mnuContextuelTitre"), QStringLiteral("mnuContextuelTitreReplier"));
+    QVERIFY(deep->isHidden());
+    backFromThePane();
+    QVERIFY(left->hasFocus());
+    // A new tree: the top box.
+    m_window->CreeArborescence(QStringLiteral("Iif(x, 1, 2)"));
+    backFromThePane();
+    QVERIFY(m_window->miifMaster()->hasFocus());
 }
 
 // A branch collapses from the title menu or with "-", showing how many calls it hides, and
