@@ -289,7 +289,8 @@ void CtlIif::Move(qint32 left, qint32 top)
 {
     m_left = left;
     m_top = top;
-    QWidget::move(platform::toPixels(QPoint(left, top), zoomPercent()));
+    QWidget::move(platform::originOf(parentWidget()) +
+                  platform::toPixels(QPoint(left, top), zoomPercent()));
 }
 
 void CtlIif::Resize(qint32, qint32)
@@ -316,7 +317,8 @@ void CtlIif::applyZoom()
     const int zoom = zoomPercent();
     setFont(nodeFont(zoom));
     setFixedSize(platform::toPixels(QSize(kWidth, kHeight), zoom));
-    QWidget::move(platform::toPixels(QPoint(m_left, m_top), zoom));
+    QWidget::move(platform::originOf(parentWidget()) +
+                  platform::toPixels(QPoint(m_left, m_top), zoom));
     placeLabels(zoom);
 }
 

@@ -191,7 +191,8 @@ public:
     void Move(qint32 left, qint32 top);
     // Any size asked for, the node keeps 3000 x 1900 twips.
     void Resize(qint32 width, qint32 height);
-    // The zoom of the surface the node lies on; applyZoom() scales the node to it after a change.
+    // The zoom of the surface the node lies on; applyZoom() scales and places the node after a
+    // change of the zoom or of the surface's origin.
     int zoomPercent() const;
     void applyZoom();
 

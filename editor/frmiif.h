@@ -229,10 +229,22 @@ private:
     void zoomBySteps(int steps);
     bool zoomByWheel(QWheelEvent* event);
     void commandAjuster();
+    // Scales and places every box for a zoom and an origin (the pixel of the surface where the
+    // tree's (0, 0) lies); the caller lays the window out after it.
+    void showAt(int percent, QPoint origin);
     int viewTwips(int modelTwips) const; // a length of the tree, as the zoom shows it
+    static int scaledTwips(int modelTwips, int percent);
+    QPoint viewPoint(QPoint modelTwips) const;    // a point of the tree on the surface, in twips
+    QPoint treePoint(QPoint surfacePixels) const; // the point of the tree under a pixel
+    // The origin that centres the boxes shown in the tree area at a zoom, or that puts their
+    // left or top edge at the area's, where they do not fit.
+    QPoint centredOrigin(int percent) const;
 
     // layout
+    static constexpr int kTreeMargin = 500; // twips kept around the boxes in the scroll area
     QRect shownArea() const;
+    QSize surfaceNeed(int percent, QPoint origin) const;
+    void keepTreeOnSurface();
     int bottomReserve() const;
     bool checksPanelDocked() const;
     void placeChecksPanel();

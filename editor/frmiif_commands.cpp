@@ -332,7 +332,7 @@ void frmIif::dropControl(QWidget* target, const QString& controlName, QPoint pix
         return;
     const QPoint at = platform::toTwips(pixels);
     auto* node = qobject_cast<morvane::CtlIif*>(dragged);
-    const QPoint onTree = platform::toTwips(pixels, zoom()); // a point of the tree, unscaled
+    const QPoint onTree = treePoint(pixels); // a point of the tree, unscaled
     if (target == m_rtfMain) {
         // Whatever was dragged, a drop on the pane moves the boundary.
         PlaceLimite(twipsGeometry(m_rtfMain).top() + at.y());
@@ -353,7 +353,7 @@ void frmIif::dropControl(QWidget* target, const QString& controlName, QPoint pix
     if (target == this) {
         if (node) {
             // The node lands under the mouse: the window's point is taken into the surface.
-            const QPoint inSurface = platform::toTwips(m_picIntern->mapFrom(this, pixels), zoom());
+            const QPoint inSurface = treePoint(m_picIntern->mapFrom(this, pixels));
             node->Move(inSurface.x() - node->CurX(), inSurface.y() - node->CurY());
             m_picIntern->clearDrawing();
             if (m_master)

@@ -29,9 +29,13 @@ constexpr int kSplitterGap = 105;
 constexpr int kBottomMargin = 120;
 constexpr int kChecksHeight = 1800; // the checks panel in the window: about four rows
 constexpr int kWheelLine = 300;     // twips a wheel line scrolls: 20 pixels, as Qt's scroll areas
-constexpr int kNodeMargin = 500;    // room kept right of and below the boxes
 
 int toTwips(int pixels)
+{
+    return platform::toTwips(pixels);
+}
+
+QPoint toTwips(QPoint pixels)
 {
     return platform::toTwips(pixels);
 }
@@ -71,11 +75,11 @@ void frmIif::relayout()
     const int ch = toTwips(m_picContain->height());
     // 3. Drawing surface: the extent of the boxes shown, at least the viewport.
     if (m_master) {
-        const QRect shown = shownArea();
-        const int x = shown.x() + shown.width() + kNodeMargin;
-        const int y = shown.y() + shown.height() + kNodeMargin;
-        setSize(m_picIntern, qMax(viewTwips(x), cw), qMax(viewTwips(y), ch));
+        keepTreeOnSurface();
+        const QSize need = surfaceNeed(zoom(), m_picIntern->origin());
+        setSize(m_picIntern, qMax(need.width(), cw), qMax(need.height(), ch));
     } else {
+        m_picIntern->setOrigin({}); // the next tree is shown from the surface's corner
         setSize(m_picIntern, cw, ch);
     }
     // 4. Pane, wrapping its text short of its width.
@@ -113,6 +117,32 @@ QRect frmIif::shownArea() const
                 pending.push_back(child);
     }
     return area;
+}
+
+// Twips of the surface the boxes shown need at a zoom and an origin, with the room kept right of
+// and below them.
+QSize frmIif::surfaceNeed(int percent, QPoint origin) const
+{
+    const QRect shown = shownArea();
+    const QPoint corner(shown.x() + shown.width() + kTreeMargin,
+                        shown.y() + shown.height() + kTreeMargin);
+    const QPoint need = toTwips(origin) +
+                        QPoint(scaledTwips(corner.x(), percent), scaledTwips(corner.y(), percent));
+    return QSize(need.x(), need.y());
+}
+
+// A tree moved left of or above the surface's corner by a fit is moved back as far as a box
+// shown there needs: a box is never left where no scrolling reaches it.
+void frmIif::keepTreeOnSurface()
+{
+    const QPoint origin = m_picIntern->origin();
+    if (origin.x() >= 0 && origin.y() >= 0)
+        return;
+    const QPoint least = -platform::toPixels(shownArea().topLeft(), zoom());
+    const QPoint kept(origin.x() < 0 ? qMax(origin.x(), least.x()) : origin.x(),
+                      origin.y() < 0 ? qMax(origin.y(), least.y()) : origin.y());
+    if (kept != origin)
+        showAt(zoom(), kept);
 }
 
 // The checks panel, while shown in the window, takes a strip above the status bar.

@@ -358,8 +358,8 @@ void frmIif::ensureNodeVisible(morvane::CtlIif* node)
     const QRect view(m_scrHIif->value(), m_scrVIif->value(),
                      platform::toTwips(m_picContain->width()),
                      platform::toTwips(m_picContain->height()));
-    const QRect box(viewTwips(node->Left()), viewTwips(node->Top()), viewTwips(node->Width()),
-                    viewTwips(node->Height()));
+    const QRect box(viewPoint(QPoint(node->Left(), node->Top())),
+                    QSize(viewTwips(node->Width()), viewTwips(node->Height())));
     if (box.left() < view.left() || box.right() > view.right())
         m_scrHIif->setValue(box.left() - kMargin);
     if (box.top() < view.top() || box.bottom() > view.bottom())

@@ -250,8 +250,10 @@ void frmIif::onControlAdded(const QString& controlId)
     int w = surface.width();
     int h = surface.height();
     bool grew = false;
-    const int bottom = viewTwips(node->Top() + node->Height() + 500);
-    const int right = viewTwips(node->Left() + node->Width() + 500);
+    const QPoint corner = viewPoint(QPoint(node->Left() + node->Width() + kTreeMargin,
+                                           node->Top() + node->Height() + kTreeMargin));
+    const int bottom = corner.y();
+    const int right = corner.x();
     if (bottom > h) {
         h = bottom;
         grew = true;

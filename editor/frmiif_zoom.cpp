@@ -33,9 +33,6 @@ int steppedZoom(int now, int steps)
 
     return kZoomSteps[std::clamp(at + steps, 0, int(std::size(kZoomSteps)) - 1)];
 }
-
-// Room left around the tree when it is fitted to the window (twips).
-constexpr int kFitMargin = 150;
 } // namespace
 
 void frmIif::buildZoom()
@@ -69,9 +66,25 @@ int frmIif::zoom() const
     return m_picIntern->zoomPercent();
 }
 
+int frmIif::scaledTwips(int modelTwips, int percent)
+{
+    return int(std::lround(double(modelTwips) * percent / platform::kZoomNormal));
+}
+
 int frmIif::viewTwips(int modelTwips) const
 {
-    return int(std::lround(double(modelTwips) * zoom() / platform::kZoomNormal));
+    return scaledTwips(modelTwips, zoom());
+}
+
+QPoint frmIif::viewPoint(QPoint modelTwips) const
+{
+    return platform::toTwips(m_picIntern->origin()) +
+           QPoint(viewTwips(modelTwips.x()), viewTwips(modelTwips.y()));
+}
+
+QPoint frmIif::treePoint(QPoint surfacePixels) const
+{
+    return platform::toTwips(surfacePixels - m_picIntern->origin(), zoom());
 }
 
 void frmIif::showZoom()
@@ -85,16 +98,8 @@ void frmIif::setZoom(int percent)
     setZoomAround(percent, centre);
 }
 
-// The point of the tree under `anchor` (pixels in the tree area) stays under it.
-void frmIif::setZoomAround(int percent, QPoint anchor)
+void frmIif::showAt(int percent, QPoint origin)
 {
-    percent = std::clamp(percent, platform::kZoomLeast, platform::kZoomMost);
-    const int before = zoom();
-    if (percent == before)
-        return;
-    const QPoint onSurface = anchor - m_picIntern->pos();
-    const QPoint model = platform::toTwips(onSurface, before);
-
     // The surface is hidden while its boxes change: a visible box would post a layout request
     // and weigh its siblings' overlap at each change, thousands of times for a large tree.
     QWidget* focused = QApplication::focusWidget();
@@ -102,6 +107,7 @@ void frmIif::setZoomAround(int percent, QPoint anchor)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateLater); // earlier repaints first
     m_picIntern->hide();
     m_picIntern->setZoomPercent(percent);
+    m_picIntern->setOrigin(origin);
     const auto nodes = m_picIntern->findChildren<morvane::CtlIif*>(Qt::FindDirectChildrenOnly);
     for (morvane::CtlIif* node : nodes)
         node->applyZoom();
@@ -112,11 +118,26 @@ void frmIif::setZoomAround(int percent, QPoint anchor)
     m_picIntern->update();
     if (focusInTree && focused->isVisible())
         focused->setFocus(Qt::ActiveWindowFocusReason); // not a move: nothing scrolls to it
+}
+
+// The point of the tree under `anchor` (pixels in the tree area) stays under it, as far as the
+// scroll bars reach. A tree centred by "Ajuster" keeps as much of its offset from the surface's
+// corner as that point needs, and no more.
+void frmIif::setZoomAround(int percent, QPoint anchor)
+{
+    percent = std::clamp(percent, platform::kZoomLeast, platform::kZoomMost);
+    if (percent == zoom())
+        return;
+    const QPoint model = treePoint(anchor - m_picIntern->pos());
+    const QPoint scroll = platform::toPixels(model, percent) - anchor;
+    const QPoint origin = m_picIntern->origin().isNull()
+                              ? QPoint()
+                              : QPoint(qMax(0, -scroll.x()), qMax(0, -scroll.y()));
+    showAt(percent, origin);
     relayout();
 
-    const QPoint scaled = platform::toPixels(model, percent) - anchor;
-    m_scrHIif->setValue(platform::toTwips(scaled.x()));
-    m_scrVIif->setValue(platform::toTwips(scaled.y()));
+    m_scrHIif->setValue(platform::toTwips(scroll.x() + origin.x()));
+    m_scrVIif->setValue(platform::toTwips(scroll.y() + origin.y()));
     onScroll();
     showZoom();
 }
@@ -139,27 +160,51 @@ bool frmIif::zoomByWheel(QWheelEvent* event)
     return true;
 }
 
-// The whole tree in the window, within the zoom's limits.
+QPoint frmIif::centredOrigin(int percent) const
+{
+    const QRect area = shownArea().adjusted(-kTreeMargin, -kTreeMargin, kTreeMargin, kTreeMargin);
+    const QPoint from = platform::toPixels(area.topLeft(), percent);
+    const QPoint to =
+        platform::toPixels(QPoint(area.x() + area.width(), area.y() + area.height()), percent);
+    const QSize room = m_picContain->size();
+    const auto along = [](int roomPixels, int first, int last) {
+        const int length = last - first;
+        return (length <= roomPixels ? (roomPixels - length) / 2 : 0) - first;
+    };
+    return {along(room.width(), from.x(), to.x()), along(room.height(), from.y(), to.y())};
+}
+
+// The whole tree in the tree area the panels leave, centred, at the largest zoom within the
+// zoom's limits that needs no scroll bar.
 void frmIif::commandAjuster()
 {
     if (!m_master) {
         setZoom(platform::kZoomNormal);
         return;
     }
-    QRect extent;
-    const auto nodes = m_picIntern->findChildren<morvane::CtlIif*>(Qt::FindDirectChildrenOnly);
-    for (const morvane::CtlIif* node : nodes) {
-        if (!node->isHidden())
-            extent |= QRect(node->Left(), node->Top(), node->Width(), node->Height());
-    }
-    extent.adjust(-kFitMargin, -kFitMargin, kFitMargin, kFitMargin);
-    const int viewW = platform::toTwips(m_picContain->width());
-    const int viewH = platform::toTwips(m_picContain->height());
-    const double fit =
-        std::min(double(viewW) / qMax(1, extent.width()), double(viewH) / qMax(1, extent.height()));
-    setZoom(int(std::floor(fit * platform::kZoomNormal)));
-    m_scrHIif->setValue(viewTwips(extent.left()));
-    m_scrVIif->setValue(viewTwips(extent.top()));
+    const QSize room = platform::toTwips(m_picContain->size());
+    const auto fits = [this, room](int percent) {
+        const QSize need = surfaceNeed(percent, centredOrigin(percent));
+        return need.width() <= room.width() && need.height() <= room.height();
+    };
+    // The zoom at which the boxes and their margins fill the area, then the rounding of each
+    // box to whole pixels taken into account.
+    const QRect area = shownArea().adjusted(-kTreeMargin, -kTreeMargin, kTreeMargin, kTreeMargin);
+    const double fill = std::min(double(room.width()) / qMax(1, area.width()),
+                                 double(room.height()) / qMax(1, area.height()));
+    int percent = std::clamp(int(std::floor(fill * platform::kZoomNormal)), platform::kZoomLeast,
+                             platform::kZoomMost);
+    while (percent > platform::kZoomLeast && !fits(percent))
+        --percent;
+    while (percent < platform::kZoomMost && fits(percent + 1))
+        ++percent;
+
+    showAt(percent, centredOrigin(percent));
+    relayout();
+    m_scrHIif->setValue(0);
+    m_scrVIif->setValue(0);
+    onScroll();
+    showZoom();
 }
 
 } // namespace brelok

@@ -16,7 +16,8 @@ namespace brelok {
 namespace {
 QPoint pixelsOf(morvane::PointAncr anchor, const QWidget* tree)
 {
-    return platform::toPixels(QPoint(anchor.X, anchor.Y), platform::zoomOf(tree));
+    return platform::originOf(tree) +
+           platform::toPixels(QPoint(anchor.X, anchor.Y), platform::zoomOf(tree));
 }
 } // namespace
 

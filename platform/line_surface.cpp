@@ -15,13 +15,14 @@ QColor colorFromValue(int color)
     return QColor(color & 0xff, (color >> 8) & 0xff, (color >> 16) & 0xff);
 }
 
-void paintStrokes(QPainter& painter, const QList<Stroke>& strokes, int zoomPercent)
+void paintStrokes(QPainter& painter, const QList<Stroke>& strokes, int zoomPercent, QPoint origin)
 {
     painter.setRenderHint(QPainter::Antialiasing, false);
     const int width = qMax(1, (zoomPercent + 50) / 100);
     for (const Stroke& stroke : strokes) {
         painter.setPen(QPen(colorFromValue(stroke.color), width, Qt::SolidLine));
-        painter.drawLine(toPixels(stroke.from, zoomPercent), toPixels(stroke.to, zoomPercent));
+        painter.drawLine(origin + toPixels(stroke.from, zoomPercent),
+                         origin + toPixels(stroke.to, zoomPercent));
     }
 }
 

@@ -49,13 +49,16 @@ public:
     virtual QList<Stroke> strokes() const = 0;
     // The scale the surface shows its lines and nodes at, in percent.
     virtual int zoomPercent() const { return 100; }
+    // The pixel of the surface where the model's point (0, 0) is shown.
+    virtual QPoint origin() const { return {}; }
 };
 
 // 0x00BBGGRR, the low byte being red.
 QColor colorFromValue(int color);
 
-// Paints the strokes with a 1 pixel solid pen, without antialiasing. The flags are kept with
-// each stroke but do not change how it is drawn.
-void paintStrokes(QPainter& painter, const QList<Stroke>& strokes, int zoomPercent = 100);
+// Paints the strokes with a 1 pixel solid pen, without antialiasing, the model's (0, 0) at
+// `origin`. The flags are kept with each stroke but do not change how it is drawn.
+void paintStrokes(QPainter& painter, const QList<Stroke>& strokes, int zoomPercent = 100,
+                  QPoint origin = {});
 
 } // namespace platform

@@ -21,7 +21,7 @@ void LineWidget::clearDrawing()
 void LineWidget::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    paintStrokes(painter, m_strokes.list(), zoomPercent());
+    paintStrokes(painter, m_strokes.list(), zoomPercent(), origin());
 }
 
 } // namespace platform

@@ -16,4 +16,12 @@ void PictureBox::setZoomPercent(int percent)
     update();
 }
 
+void PictureBox::setOrigin(QPoint pixels)
+{
+    if (m_origin == pixels)
+        return;
+    m_origin = pixels;
+    update();
+}
+
 } // namespace platform

@@ -16,9 +16,13 @@ public:
     int zoomPercent() const override { return m_zoom; }
     // Only the painting follows; the owner moves and scales what the box holds.
     void setZoomPercent(int percent);
+    QPoint origin() const override { return m_origin; }
+    // The same: the owner moves what the box holds.
+    void setOrigin(QPoint pixels);
 
 private:
     int m_zoom = 100;
+    QPoint m_origin;
 };
 
 } // namespace platform

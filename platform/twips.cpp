@@ -86,4 +86,10 @@ int zoomOf(const QWidget* widget)
     return surface ? surface->zoomPercent() : kZoomNormal;
 }
 
+QPoint originOf(const QWidget* widget)
+{
+    const auto* surface = dynamic_cast<const LineSurface*>(widget);
+    return surface ? surface->origin() : QPoint();
+}
+
 } // namespace platform

@@ -39,5 +39,8 @@ QRect toPixels(const QRect& twips, int zoomPercent);
 
 // The zoom a surface shows its model at: the scaled surface's own, 100 for any other widget.
 int zoomOf(const QWidget* widget);
+// The pixel where a surface shows its model's (0, 0): the surface's own, (0, 0) for any other
+// widget.
+QPoint originOf(const QWidget* widget);
 
 } // namespace platform

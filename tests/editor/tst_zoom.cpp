@@ -2,6 +2,7 @@
 // fonts, their lines and the scroll ranges scale; the boxes keep their twips and the formula.
 #include "window_fixture.h"
 
+#include <checkspanel.h>
 #include <frmiif.h>
 
 #include <ctliif/ctliif.h>
@@ -53,6 +54,7 @@ private Q_SLOTS:
     void fitShowsTheWholeTree_data();
     void fitShowsTheWholeTree();
     void mouseWorksAtAnyZoom();
+    void aCentredTreeWorksAsAnyOther();
     void zoomIsKeptInTheSettings();
 
 private:
@@ -199,29 +201,71 @@ void TestZoom::ctrlWheelZoomsAroundTheMouse()
 void TestZoom::fitShowsTheWholeTree_data()
 {
     QTest::addColumn<QString>("formula");
+    QTest::addColumn<bool>("checks"); // the checks panel open below the tree
     QTest::addColumn<int>("least");
     QTest::addColumn<int>("most");
-    QTest::newRow("63 boxes, far wider than the window") << balanced(6) << 10 << 99;
-    QTest::newRow("one box: not past 200 %") << u"Iif(a, b, c)"_s << 200 << 200;
-    QTest::newRow("a chain of 15, far deeper than the window")
-        << QString(u"Iif(a, b, "_s.repeated(15) + u"c"_s + u")"_s.repeated(15)) << 10 << 99;
+    const QString chain = u"Iif(a, b, "_s.repeated(15) + u"c"_s + u")"_s.repeated(15);
+    // Twelve boxes on nine levels: a chain of nine, three boxes beside it.
+    const QString deep = u"Iif(a, Iif(e, Iif(f, 1, 2), 3), "_s + u"Iif(b, c, "_s.repeated(8) +
+                         u"d"_s + u")"_s.repeated(8) + u")"_s;
+    for (const bool checks : {false, true}) {
+        const char* panel = checks ? ", checks panel open" : "";
+        QTest::addRow("63 boxes, far wider than the window%s", panel)
+            << balanced(6) << checks << 10 << 99;
+        QTest::addRow("one box: not past 200 %%%s", panel)
+            << u"Iif(a, b, c)"_s << checks << 200 << 200;
+        QTest::addRow("a chain of 15, far deeper than the window%s", panel)
+            << chain << checks << 10 << 99;
+        QTest::addRow("12 boxes on 9 levels%s", panel) << deep << checks << 10 << 99;
+    }
 }
 
+// "Ajuster" gives the largest zoom at which the whole tree shows in the tree area the panels
+// leave, with no scroll bar, and centres the tree there.
 void TestZoom::fitShowsTheWholeTree()
 {
     QFETCH(QString, formula);
+    QFETCH(bool, checks);
     QFETCH(int, least);
     QFETCH(int, most);
     window()->CreeArborescence(formula);
-    QTest::mouseClick(window()->toolbar()->widgetForAction(window()->button(u"Ajuster"_s)),
-                      Qt::LeftButton);
+    QToolBar* toolbar = window()->toolbar();
+    if (checks) {
+        QTest::mouseClick(toolbar->widgetForAction(window()->button(u"Verifications"_s)),
+                          Qt::LeftButton);
+        QVERIFY(window()->checksPanel()->isVisible());
+    }
+    QTest::mouseClick(toolbar->widgetForAction(window()->button(u"Ajuster"_s)), Qt::LeftButton);
     QVERIFY2(window()->zoom() >= least && window()->zoom() <= most,
              qPrintable(QString::number(window()->zoom())));
-    const QRect view = window()->picContain()->rect();
-    for (CtlIif* n : window()->picIntern()->findChildren<CtlIif*>()) {
-        const QRect seen(n->mapTo(window()->picContain(), QPoint(0, 0)), n->size());
-        QVERIFY2(view.contains(seen), qPrintable(n->objectName()));
-    }
+
+    QWidget* area = window()->picContain();
+    if (checks) // the tree area ends above the panel
+        QVERIFY(area->geometry().bottom() < window()->checksPanel()->geometry().top());
+    // No scroll bar: both lie beyond the tree area's edges, with nothing to scroll.
+    QVERIFY(window()->scrHIif()->y() >= area->height());
+    QVERIFY(window()->scrVIif()->x() >= area->width());
+    QCOMPARE(window()->scrHIif()->maximum(), 0);
+    QCOMPARE(window()->scrVIif()->maximum(), 0);
+
+    QRect boxes;
+    for (CtlIif* n : window()->picIntern()->findChildren<CtlIif*>())
+        boxes |= QRect(n->mapTo(area, QPoint(0, 0)), n->size());
+    QVERIFY2(area->rect().contains(boxes), qPrintable(u"%1,%2 %3×%4 in %5×%6"_s.arg(boxes.x())
+                                                          .arg(boxes.y())
+                                                          .arg(boxes.width())
+                                                          .arg(boxes.height())
+                                                          .arg(area->width())
+                                                          .arg(area->height())));
+    // Centred: as much room on either side, to a pixel's rounding.
+    QVERIFY(std::abs(boxes.left() - (area->width() - 1 - boxes.right())) <= 2);
+    QVERIFY(std::abs(boxes.top() - (area->height() - 1 - boxes.bottom())) <= 2);
+    // The largest zoom: short of 200 %, the tree fills the area across or down, but for the
+    // margin it keeps around it.
+    if (window()->zoom() < 200)
+        QVERIFY2(qMax(double(boxes.width()) / area->width(),
+                      double(boxes.height()) / area->height()) > 0.9,
+                 qPrintable(u"%1 %"_s.arg(window()->zoom())));
 }
 
 void TestZoom::mouseWorksAtAnyZoom()
@@ -247,6 +291,50 @@ void TestZoom::mouseWorksAtAnyZoom()
     window()->dropControl(window()->picIntern(), nested->objectName(), dropAt);
     QCOMPARE(QPoint(nested->Left(), nested->Top()), platform::toTwips(dropAt, 50) - grab);
     QCOMPARE(nested->pos() + platform::toPixels(grab, 50), dropAt);
+    QCOMPARE(window()->miifMaster()->ReconsTexte(), kFormula);
+}
+
+// Centred by "Ajuster", the tree works as anywhere else: its lines join its boxes, a box
+// dropped lands under the mouse, and a zoom step out keeps the point under the area's centre.
+void TestZoom::aCentredTreeWorksAsAnyOther()
+{
+    window()->CreeArborescence(kFormula); // narrow and deep: centred across
+    QTest::mouseClick(window()->toolbar()->widgetForAction(window()->button(u"Ajuster"_s)),
+                      Qt::LeftButton);
+    const int fitted = window()->zoom();
+    QWidget* surface = window()->picIntern();
+    CtlIif* parent = node(u"iifMasterF"_s);
+    CtlIif* nested = node(u"iifMasterFF"_s);
+    QVERIFY(parent->x() > platform::toPixels(parent->Left(), fitted) + 20);
+
+    // The line from the value if false down to the nested box is painted between them.
+    const morvane::PointAncr from = parent->RefPointAncr(morvane::ESelectedPartFaux);
+    const morvane::PointAncr to = nested->RefPointAncr(morvane::ESelectedPartCond);
+    QCOMPARE(from.X, to.X); // straight down
+    const QPoint middle(parent->x() + platform::toPixels(from.X - parent->Left(), fitted),
+                        (parent->geometry().bottom() + nested->y()) / 2);
+    QCOMPARE(surface->grab().toImage().pixelColor(middle), QColor(Qt::black));
+
+    // Grabbed by its title and dropped: the box lands under the mouse.
+    QTest::mousePress(nested->titleLabel(1), Qt::LeftButton, {}, QPoint(4, 2));
+    QTest::mouseRelease(nested->titleLabel(1), Qt::LeftButton, {}, QPoint(4, 2));
+    const QPoint grab = platform::toPixels(QPoint(nested->CurX(), nested->CurY()), fitted);
+    const QPoint dropAt(surface->width() - 60, 40);
+    window()->dropControl(surface, nested->objectName(), dropAt);
+    QVERIFY((nested->pos() + grab - dropAt).manhattanLength() <= 2);
+
+    // One step out: the point under the centre stays there, the tree smaller than the area.
+    QWidget* area = window()->picContain();
+    const QPoint centre(area->width() / 2, area->height() / 2);
+    const QPoint seen = surface->mapFrom(area, centre);
+    const QPointF share((seen.x() - parent->x()) / double(parent->width()),
+                        (seen.y() - parent->y()) / double(parent->height()));
+    key(Qt::Key_Minus);
+    QVERIFY(window()->zoom() < fitted);
+    const QPoint after = parent->mapTo(
+        area, QPoint(int(share.x() * parent->width()), int(share.y() * parent->height())));
+    QVERIFY2((after - centre).manhattanLength() <= 3,
+             qPrintable(u"%1,%2"_s.arg(after.x()).arg(after.y())));
     QCOMPARE(window()->miifMaster()->ReconsTexte(), kFormula);
 }
 
