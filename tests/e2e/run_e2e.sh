@@ -220,4 +220,67 @@ for line in 'WindowState=0' 'EditHeight=975' 'Name=MS Sans Serif' 'Bold=False' '
 done
 echo "ok: settings written on close"
 cp "$settings" "$out/Brelok.ini"
+# Started again with a formula file: the tree comes laid out as "Réorganiser" lays it out (two
+# cousins on one level never stand on each other), and built again from the pane too. "Ajuster"
+# shows it whole, centred, with no scroll bar, with and without the checks panel.
+formula='IIf([Zone] = "UE", IIf([Poids] > 30, "fret", IIf([Poids] > 5, "colis", "lettre")), IIf([Express], IIf([Poids] > 5, "DHL (lourd)", "DHL"), IIf([Poids] > 5, "poste, lourd", "poste")))'
+printf '%s' "$formula" >"$out/brelok-e2e-cousins.txt"
+"$program" "$out/brelok-e2e-cousins.txt" >"$out/brelok-restart.log" 2>&1 &
+app=$!
+wid=$(xdotool search --sync --onlyvisible --name 'brelok-e2e-cousins' | head -1)
+sleep 1
+eval "$(xdotool getwindowgeometry --shell "$wid")"
+reorganise="348 14" # the toolbar button, after Exporter
+# The tree area: 8 px in from the sides, from 112 px down to the status bar, less the checks
+# panel (120 px) while it is open.
+tree_area() { echo "$((WIDTH - 16))x$((HEIGHT - 145 - ${1:-0}))+8+112"; }
+# The whole tree in sight ("Ajuster" moves no box), then "Réorganiser": nothing moves.
+laid_out_as_reorganiser() {
+    click "$pane_x $pane_y" 1 # the keys go to the window
+    xdotool key ctrl+KP_Multiply
+    sleep 0.8
+    import -window "$wid" -crop "$(tree_area)" +repage "$out/brelok-e2e-$1.png"
+    click "$reorganise" 1
+    xdotool mousemove --window "$wid" $pane_x $pane_y
+    sleep 0.5
+    import -window "$wid" -crop "$(tree_area)" +repage "$out/brelok-e2e-$1-reorganised.png"
+    local moved
+    moved=$(compare -metric AE "$out/brelok-e2e-$1.png" "$out/brelok-e2e-$1-reorganised.png" null: 2>&1 || true)
+    [[ $moved == 0 ]] || fail "$1: \"Réorganiser\" moved boxes ($moved pixels changed)"
+}
+fits() {
+    xdotool key ctrl+KP_Multiply
+    sleep 0.8
+    local file=$out/brelok-e2e-fit-$1.png area width height
+    area=$(tree_area "$2")
+    import -window "$wid" -crop "$area" +repage "$file"
+    width=${area%%x*}
+    height=${area#*x}
+    height=${height%%+*}
+    local w h x y
+    read -r w h x y < <(convert "$file" -trim -format '%w %h %X %Y\n' info:)
+    x=${x#+}
+    y=${y#+}
+    local right=$((width - x - w)) bottom=$((height - y - h))
+    ((x > 0 && y > 0 && right > 0 && bottom > 0)) ||
+        fail "$1: the tree touches the edge of its area (a scroll bar?): $w×$h at $x,$y in $area"
+    ((x - right <= 3 && right - x <= 3 && y - bottom <= 3 && bottom - y <= 3)) ||
+        fail "$1: the tree is not centred: $w×$h at $x,$y in $area"
+    ((w * 100 >= width * 85 || h * 100 >= height * 85)) ||
+        fail "$1: the tree could be larger: $w×$h in $area"
+}
+
+laid_out_as_reorganiser opened
+echo "ok: a tree opened at start-up is laid out as \"Réorganiser\" lays it out"
+replace_tree "$formula"
+laid_out_as_reorganiser built
+echo "ok: a tree built from the pane is laid out as \"Réorganiser\" lays it out"
+fits window 0
+xdotool key F7
+sleep 0.8
+fits checks 120
+echo "ok: \"Ajuster\" shows the whole tree centred, without scroll bars, beside the checks panel too"
+kill "$app"
+wait "$app" 2>/dev/null || true
+
 echo "all passed"
