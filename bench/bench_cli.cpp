@@ -31,12 +31,14 @@ void FormatDeepest(benchmark::State& state)
     const QString text = bench::deepFormula(calls);
     for (auto _ : state) {
         formula::FixedAnswers no(false);
-        const formula::Reading reading = formula::read(text, kDeepParams, no);
-        if (!reading.call) {
+        // As the command line reads: completely.
+        const formula::Reading reading =
+            formula::read(text, kDeepParams, no, formula::Role::Master, formula::Grammar::Complete);
+        if (!reading.call()) {
             state.SkipWithError("the formula did not read");
             break;
         }
-        const QString laidOut = formula::format(*reading.call, reading.params);
+        const QString laidOut = formula::format(reading.formula, reading.params);
         benchmark::DoNotOptimize(laidOut.size());
     }
     state.counters["calls"] = calls;
@@ -110,7 +112,7 @@ int main(int argc, char** argv)
     }
 
     TargetTable table;
-    table.addAtLeast("check --lines, 10,000 realistic formulas", "/s", 20000,
+    table.addAtLeast("check --lines, 10,000 realistic formulas", "/s", 100000,
                      [ms = median(batchMs)](const auto&) { return kBatch / (ms / 1000); });
     table.addAtMost("format: reading and laying out the deepest formula", "ms", 20.0,
                     [](const auto& ns) { return ns.at("FormatDeepest") / 1e6; });

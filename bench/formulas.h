@@ -52,6 +52,22 @@ inline QString wideFormula(int& calls)
     return text.insert(5, QString(kLongest - int(text.size()), u'z'));
 }
 
+// Calls side by side as a spreadsheet adds them up, as many as 32,767 characters hold:
+// =Iif(c1>0,1,0)+Iif(c2>0,1,0)+…
+inline QString sideBySideFormula(int& calls)
+{
+    QString text = QStringLiteral("=");
+    calls = 0;
+    for (;;) {
+        const QString call = QStringLiteral("Iif(c%1>0,1,0)").arg(calls + 1);
+        if (text.size() + call.size() + 1 > kLongest)
+            break;
+        text += (calls > 0 ? QStringLiteral("+") : QString()) + call;
+        ++calls;
+    }
+    return text;
+}
+
 // A formula someone would write: conditions on fields, quoted texts with
 // parentheses and doubled quotes, calculations.
 inline QString realisticFormula(int calls)

@@ -40,10 +40,11 @@ struct Read
     NonDestructiveAnswers answers;
 };
 
-void readInto(Read& r, const Source& source, const formula::TextParams& params)
+void readInto(Read& r, const Source& source, const formula::TextParams& params,
+              formula::Grammar grammar)
 {
     r.source = &source;
-    r.reading = formula::read(source.text, params, r.answers);
+    r.reading = formula::read(source.text, params, r.answers, formula::Role::Master, grammar);
     r.diagnoses = r.reading.diagnoses();
 }
 
@@ -138,43 +139,106 @@ QString jsonHead(const Read& r)
 }
 
 // The calls as an outline: each call by its function name and condition, its values one
-// level in. Indentation stops growing at 30 levels; the JSON has the whole structure.
-void writeOutline(QTextStream& out, const formula::Call& root, const QString& function)
+// level in ("vrai", "faux"), the text after it ("suite"). Text with calls in it shows each
+// call by its path in « », and the calls come one level in, each after its path.
+// Indentation stops growing at 30 levels; the JSON has the whole structure.
+void writeOutline(QTextStream& out, const formula::Value& formula, const QString& function)
 {
     struct Item
     {
-        const formula::Value* value; // null: the root call
-        QString label;               // "vrai", "faux", or "suite" for the trailing text
-        int depth;
+        QString label;                         // before " : "; none for the top call
+        const formula::Call* call = nullptr;   // a call: its line, then what it holds
+        const formula::Value* value = nullptr; // a value (null with no call: Null)
+        QString path; // the call's own path, or the path a value's calls start from
+        int part = 0; // the part a value is (2 or 3)
+        int depth = 0;
         const formula::Call* trailingOf = nullptr;
     };
     const auto indent = [](int depth) { return QString(qMin(depth, 30) * 2, u' '); };
-    const auto callLine = [&function](const formula::Call& c) -> QString {
-        return function + u' ' + c.condition;
+    const auto shown = [](const formula::Value& v, const QString& path, int part) -> QString {
+        if (v.kind != formula::Value::Kind::Mixed)
+            return v.text;
+        QString text;
+        int rank = 0;
+        for (const formula::Value& piece : v.pieces) {
+            if (piece.kind != formula::Value::Kind::Call) {
+                text += piece.text;
+                continue;
+            }
+            ++rank;
+            const int step = part == 0 && v.callCount() == 1 ? 0 : rank;
+            text += QStringLiteral("«") +
+                    (part == 0 && step == 0 ? path : path + u'/' + formula::stepName(part, step)) +
+                    QStringLiteral("»");
+        }
+        return text;
     };
-    out << callLine(root) << u'\n';
     std::vector<Item> items;
-    const auto open = [&items](const formula::Call& c, int depth) {
+    // What a call holds, pushed last first: the calls of its condition, its values, the
+    // text after it.
+    const auto open = [&items](const formula::Call& c, const QString& path, int depth) {
         if (!c.trailing.isEmpty())
-            items.push_back({nullptr, QStringLiteral("suite"), depth, &c});
-        items.push_back({c.ifFalse ? &*c.ifFalse : nullptr, QStringLiteral("faux"), depth});
-        items.push_back({&c.ifTrue, QStringLiteral("vrai"), depth});
+            items.push_back({QStringLiteral("suite"), nullptr, nullptr, path, 0, depth, &c});
+        items.push_back(
+            {QStringLiteral("faux"), nullptr, c.ifFalse ? &*c.ifFalse : nullptr, path, 3, depth});
+        items.push_back({QStringLiteral("vrai"), nullptr, &c.ifTrue, path, 2, depth});
+        const std::vector<formula::Nested> inside = formula::nestedCalls(c);
+        for (auto it = inside.rbegin(); it != inside.rend(); ++it) {
+            if (it->part != 1)
+                continue;
+            const QString named = path + u'/' + formula::stepName(1, it->rank);
+            items.push_back({named, it->call, nullptr, named, 0, depth});
+        }
     };
-    open(root, 1);
+    const auto callsOf = [&items](const formula::Value& v, const QString& path, int part,
+                                  int depth) {
+        int rank = 0;
+        std::vector<Item> found;
+        for (const formula::Value& piece : v.pieces) {
+            if (piece.kind != formula::Value::Kind::Call)
+                continue;
+            ++rank;
+            const bool top = part == 0 && v.callCount() == 1;
+            const QString named =
+                top ? path : path + u'/' + formula::stepName(part, top ? 0 : rank);
+            found.push_back({top ? QString() : named, piece.call.get(), nullptr, named, 0, depth});
+        }
+        items.insert(items.end(), found.rbegin(), found.rend());
+    };
+    const auto callLine = [&function, &shown](const formula::Call& c,
+                                              const QString& path) -> QString {
+        return function + u' ' + shown(c.condition, path, 1);
+    };
+
+    const QString top = QStringLiteral("P");
+    if (formula.kind == formula::Value::Kind::Call) {
+        items.push_back({QString(), formula.call.get(), nullptr, top, 0, 0});
+    } else {
+        out << QStringLiteral("formule : ") << shown(formula, top, 0) << u'\n';
+        callsOf(formula, top, 0, 0);
+    }
     while (!items.empty()) {
         const Item item = items.back();
         items.pop_back();
-        out << indent(item.depth) << item.label << QStringLiteral(" : ");
-        if (item.trailingOf) {
+        out << indent(item.depth);
+        if (!item.label.isEmpty())
+            out << item.label << QStringLiteral(" : ");
+        if (item.call) {
+            out << callLine(*item.call, item.path) << u'\n';
+            open(*item.call, item.path, item.depth + 1);
+        } else if (item.trailingOf) {
             out << item.trailingOf->trailing.trimmed() << u'\n';
         } else if (!item.value) {
             out << QStringLiteral("(absent : Null)\n");
-        } else if (item.value->call) {
-            out << callLine(*item.value->call) << u'\n';
-            open(*item.value->call, item.depth + 1);
+        } else if (item.value->kind == formula::Value::Kind::Call) {
+            const QString path = item.path + u'/' + formula::stepName(item.part, 0);
+            out << callLine(*item.value->call, path) << u'\n';
+            open(*item.value->call, path, item.depth + 1);
         } else {
-            out << item.value->text
+            out << shown(*item.value, item.path, item.part)
                 << (item.value->isError() ? QStringLiteral("  (erreur)") : QString()) << u'\n';
+            if (item.value->kind == formula::Value::Kind::Mixed)
+                callsOf(*item.value, item.path, item.part, item.depth + 1);
         }
     }
 }
@@ -189,7 +253,7 @@ public:
     void formula(const Source& source, bool first, bool several)
     {
         Read r;
-        readInto(r, source, m_o.params);
+        readInto(r, source, m_o.params, m_o.grammar);
         if (!r.diagnoses.empty())
             m_diagnosed = true;
         if (m_o.json) {
@@ -204,31 +268,32 @@ public:
         // The other commands tell what reading found on the side.
         for (size_t i = 0; i < r.diagnoses.size(); ++i)
             m_err << checkLine(r, i) << u'\n';
-        const formula::Call* call = r.reading.call.get();
+        const formula::Value& f = r.reading.formula;
+        const bool tree = r.reading.hasTree();
         if (m_o.command == Command::Format) {
             // A formula that gives no tree is written back as it came: nothing is lost
             // from a file formatted through a pipe.
             if (!first && !m_o.compact)
                 m_out << u'\n';
-            if (!call)
+            if (!tree)
                 m_out << asLines(source.text) << u'\n';
             else if (m_o.compact)
-                m_out << formula::write(*call, r.reading.params) << u'\n';
+                m_out << formula::write(f, r.reading.params) << u'\n';
             else
-                m_out << formula::format(*call, r.reading.params, m_o.format);
+                m_out << formula::format(f, r.reading.params, m_o.format);
             return;
         }
         if (several)
             m_out << source.file << u':' << source.line << QStringLiteral(":\n");
-        if (!call) {
+        if (!tree) {
             m_out << QStringLiteral("(aucune arborescence : voir les messages)\n");
             return;
         }
         if (m_o.command == Command::Tree) {
-            writeOutline(m_out, *call, r.reading.params.function);
+            writeOutline(m_out, f, r.reading.params.function);
             return;
         }
-        formula::visitOutcomes(*call, [this](const formula::Outcome& o) {
+        formula::visitOutcomes(f, [this](const formula::Outcome& o) {
             m_out << formula::pathText(o) << QStringLiteral(" → ") << formula::valueText(o)
                   << u'\n';
         });
@@ -246,29 +311,33 @@ private:
     void json(const Read& r, bool first)
     {
         m_out << (first ? QStringLiteral("[\n") : QStringLiteral(",\n")) << jsonHead(r);
-        const formula::Call* call = r.reading.call.get();
+        const formula::Value& f = r.reading.formula;
+        const bool tree = r.reading.hasTree();
+        const bool oneCall = f.kind == formula::Value::Kind::Call;
         switch (m_o.command) {
         case Command::Check:
             break;
         case Command::Format:
             m_out << QStringLiteral(",\"text\":")
-                  << json::string(!call ? asLines(r.source->text)
-                                  : m_o.compact
-                                      ? formula::write(*call, r.reading.params)
-                                      : formula::format(*call, r.reading.params, m_o.format));
+                  << json::string(!tree         ? asLines(r.source->text)
+                                  : m_o.compact ? formula::write(f, r.reading.params)
+                                                : formula::format(f, r.reading.params, m_o.format));
             break;
-        case Command::Tree:
+        case Command::Tree: {
+            const json::Offsets offsets(r.source->text);
             m_out << QStringLiteral(",\"parameters\":") << json::parameters(r.reading.params)
                   << QStringLiteral(",\"call\":")
-                  << (call ? json::call(*call, json::Offsets(r.source->text))
-                           : QStringLiteral("null"));
+                  << (oneCall ? json::call(*f.call, offsets) : QStringLiteral("null"))
+                  << QStringLiteral(",\"formula\":")
+                  << (tree && !oneCall ? json::formula(f, offsets) : QStringLiteral("null"));
             break;
+        }
         case Command::Paths:
             m_out << QStringLiteral(",\"paths\":[");
-            if (call) {
+            if (tree) {
                 const json::Offsets offsets(r.source->text);
                 bool firstPath = true;
-                formula::visitOutcomes(*call, [&](const formula::Outcome& o) {
+                formula::visitOutcomes(f, [&](const formula::Outcome& o) {
                     QStringList tests;
                     for (const auto& t : o.tests)
                         tests << json::test(t);
@@ -280,7 +349,8 @@ private:
                           << (o.absent ? QStringLiteral("null") : json::string(o.value));
                     if (o.source)
                         m_out << u',' << json::span(o.source->span, offsets);
-                    m_out << QStringLiteral(",\"trailing\":") << json::string(o.trailing);
+                    m_out << QStringLiteral(",\"leading\":") << json::string(o.leading)
+                          << QStringLiteral(",\"trailing\":") << json::string(o.trailing);
                     m_out << u'}';
                     firstPath = false;
                 });

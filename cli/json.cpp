@@ -103,26 +103,61 @@ QString kindName(formula::Value::Kind kind)
         return QStringLiteral("call-after-text");
     case K::QuotedCall:
         return QStringLiteral("quoted-call");
+    case K::Mixed:
+        return QStringLiteral("text-with-calls");
     }
     return {};
 }
 
-QString call(const formula::Call& root, const Offsets& offsets)
+namespace {
+// Text to write, or a call to open with its path; kept on a stack, last piece first.
+struct CallToOpen
 {
-    // Text to write, or a call to open; kept on a stack, last piece first.
-    using Piece = std::variant<QString, const formula::Call*>;
-    std::vector<Piece> pieces{&root};
-    const auto value = [&offsets](const formula::Value& v, std::vector<Piece>& into) {
-        const QString head =
-            u"{\"kind\":" + string(kindName(v.kind)) + u',' + span(v.span, offsets);
-        if (v.call) {
-            into.push_back(head + u",\"call\":");
-            into.push_back(v.call.get());
-            into.push_back(QStringLiteral("}"));
-        } else {
-            into.push_back(head + u",\"text\":" + string(v.text) + u'}');
+    const formula::Call* call;
+    QString path;
+};
+using Piece = std::variant<QString, CallToOpen>;
+
+// A value: its kind and place, then its text, its call, or its text and pieces.
+void pushValue(const formula::Value& v, const QString& path, int part, const Offsets& offsets,
+               std::vector<Piece>& into)
+{
+    QString head = u"{\"kind\":" + string(kindName(v.kind)) + u',' + span(v.span, offsets);
+    if (v.kind == formula::Value::Kind::Call) {
+        into.push_back(head + u",\"call\":");
+        into.push_back(CallToOpen{v.call.get(), path + u'/' + formula::stepName(part, 0)});
+        into.push_back(QStringLiteral("}"));
+        return;
+    }
+    head += u",\"text\":" + string(v.text);
+    if (v.kind != formula::Value::Kind::Mixed) {
+        into.push_back(head + u'}');
+        return;
+    }
+    into.push_back(head + u",\"pieces\":[");
+    const bool alone = part == 0 && v.callCount() == 1; // the formula's one call is its top
+    int rank = 0;
+    bool first = true;
+    for (const formula::Value& piece : v.pieces) {
+        const QString comma = first ? QString() : QStringLiteral(",");
+        first = false;
+        const QString pieceHead =
+            comma + u"{\"kind\":" + string(kindName(piece.kind)) + u',' + span(piece.span, offsets);
+        if (piece.kind != formula::Value::Kind::Call) {
+            into.push_back(pieceHead + u",\"text\":" + string(piece.text) + u'}');
+            continue;
         }
-    };
+        ++rank;
+        into.push_back(pieceHead + u",\"call\":");
+        into.push_back(CallToOpen{piece.call.get(),
+                                  alone ? path : path + u'/' + formula::stepName(part, rank)});
+        into.push_back(QStringLiteral("}"));
+    }
+    into.push_back(QStringLiteral("]}"));
+}
+
+QString write(std::vector<Piece> pieces, const Offsets& offsets)
+{
     QString out;
     while (!pieces.empty()) {
         Piece piece = std::move(pieces.back());
@@ -131,26 +166,41 @@ QString call(const formula::Call& root, const Offsets& offsets)
             out += *text;
             continue;
         }
-        const formula::Call& c = *std::get<const formula::Call*>(piece);
+        const auto& [c, path] = std::get<CallToOpen>(piece);
         std::vector<Piece> parts;
-        parts.push_back(u'{' + span(c.span, offsets) + u",\"condition\":{\"text\":" +
-                        string(c.condition) + u',' + span(c.conditionSpan, offsets) +
-                        u"},\"ifTrue\":");
-        value(c.ifTrue, parts);
+        parts.push_back(u'{' + span(c->span, offsets) + u",\"path\":" + string(path) +
+                        u",\"condition\":");
+        pushValue(c->condition, path, 1, offsets, parts);
+        parts.push_back(QStringLiteral(",\"ifTrue\":"));
+        pushValue(c->ifTrue, path, 2, offsets, parts);
         parts.push_back(QStringLiteral(",\"ifFalse\":"));
-        if (c.ifFalse)
-            value(*c.ifFalse, parts);
+        if (c->ifFalse)
+            pushValue(*c->ifFalse, path, 3, offsets, parts);
         else
             parts.push_back(QStringLiteral("null"));
         parts.push_back(QStringLiteral(",\"trailing\":"));
-        parts.push_back(c.trailing.isEmpty() ? QStringLiteral("null")
-                                             : u"{\"text\":" + string(c.trailing) + u',' +
-                                                   span(c.trailingSpan, offsets) + u'}');
+        parts.push_back(c->trailing.isEmpty() ? QStringLiteral("null")
+                                              : u"{\"text\":" + string(c->trailing) + u',' +
+                                                    span(c->trailingSpan, offsets) + u'}');
         parts.push_back(QStringLiteral("}"));
         pieces.insert(pieces.end(), std::make_move_iterator(parts.rbegin()),
                       std::make_move_iterator(parts.rend()));
     }
     return out;
+}
+} // namespace
+
+QString call(const formula::Call& root, const Offsets& offsets, const QString& path)
+{
+    return write({CallToOpen{&root, path}}, offsets);
+}
+
+QString formula(const formula::Value& f, const Offsets& offsets)
+{
+    std::vector<Piece> pieces;
+    pushValue(f, QStringLiteral("P"), 0, offsets, pieces);
+    std::reverse(pieces.begin(), pieces.end());
+    return write(std::move(pieces), offsets);
 }
 
 QString test(const formula::Outcome::Test& t)

@@ -29,7 +29,11 @@ private:
 QString string(QStringView text);
 QString span(const formula::Span& span, const Offsets& offsets); // "start":S,"end":E
 QString parameters(const formula::TextParams& params);
-QString call(const formula::Call& root, const Offsets& offsets);
+// A call with everything it holds; `path` names it ("P", "P/2").
+QString call(const formula::Call& root, const Offsets& offsets,
+             const QString& path = QStringLiteral("P"));
+// A formula that is text with calls in it: its text and its pieces.
+QString formula(const formula::Value& formula, const Offsets& offsets);
 QString test(const formula::Outcome::Test& test);
 
 // The names the JSON gives to kinds, stable whatever the messages say.

@@ -22,6 +22,10 @@ Codes de sortie :
   1  une formule a au moins un message
   2  mauvais usage, ou fichier illisible
 
+Lecture : chaque appel de la fonction, où qu'il soit (après un "=", dans une autre
+fonction, à côté d'un autre appel, dans une condition), le texte autour gardé ;
+--strict pour la lecture du contrôle (un seul appel, en tête du texte).
+
 Paramètres : ceux de la fenêtre Brelok par défaut, puis ceux du dialecte, puis
 ceux des options --function, --separator, --continuation et --quote.
 
@@ -103,8 +107,12 @@ Parsed parse(const QStringList& arguments)
         QStringLiteral("format : la formule sur une ligne, telle que l'arborescence l'écrit."));
     const QCommandLineOption json(QStringLiteral("json"),
                                   QStringLiteral("La sortie en JSON, décrite dans le README."));
+    const QCommandLineOption strict(
+        QStringLiteral("strict"),
+        QStringLiteral("La lecture du contrôle : un seul appel, en tête du texte, sans appel dans "
+                       "sa condition."));
     parser.addOptions({lines, function, separator, continuation, quote, dialectOption, indent,
-                       width, compact, json});
+                       width, compact, json, strict});
     parser.addPositionalArgument(QStringLiteral("commande"),
                                  QStringLiteral("check, format, tree ou paths."));
     parser.addPositionalArgument(
@@ -162,6 +170,8 @@ Parsed parse(const QStringList& arguments)
     o.lines = parser.isSet(lines);
     o.compact = parser.isSet(compact);
     o.json = parser.isSet(json);
+    if (parser.isSet(strict))
+        o.grammar = formula::Grammar::Documented;
 
     o.params = windowParams();
     if (parser.isSet(dialectOption)) {

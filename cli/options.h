@@ -1,6 +1,7 @@
 #pragma once
 
 #include <formula/format.h>
+#include <formula/reader.h>
 #include <formula/textparams.h>
 
 #include <QString>
@@ -21,6 +22,9 @@ struct Options
     formula::FormatOptions format;
     bool compact = false;
     bool json = false;
+    // Every call wherever it stands, the text around kept; --strict: the node control's
+    // documented reading.
+    formula::Grammar grammar = formula::Grammar::Complete;
 };
 
 // The parameters' presets, by name: the same dialects as the window's.

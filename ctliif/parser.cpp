@@ -70,7 +70,7 @@ void CtlIif::setTexte(const QString& value)
             m_sepArg = reading.params.separator;
             m_citation = reading.params.quote;
         }
-        if (!reading.call) {
+        if (!reading.hasTree()) {
             if (master)
                 m_refusalFocus =
                     reading.refusal ? std::optional(reading.refusal->focus) : questions.declined;
@@ -122,7 +122,7 @@ void CtlIif::build(const formula::Reading& reading)
         const formula::Call* call;
         int stage;
     };
-    std::vector<Frame> pending{{this, reading.call.get(), 0}};
+    std::vector<Frame> pending{{this, reading.call(), 0}};
     while (!pending.empty()) {
         Frame& frame = pending.back();
         CtlIif* node = frame.node;
@@ -154,8 +154,8 @@ void CtlIif::build(const formula::Reading& reading)
 // text was given, the text after the call as it was.
 void CtlIif::fill(const formula::Call& call, const formula::Reading& reading)
 {
-    m_condition = call.condition;
-    setCaption(ESelectedPartCond, call.condition);
+    m_condition = call.condition.text;
+    setCaption(ESelectedPartCond, call.condition.text);
     const QString vrai = reading.textAsRead(call.ifTrue).toString();
     setCaption(ESelectedPartVrai, vrai);
     partLabel(ESelectedPartFaux)->setVisible(bool(call.ifFalse));
@@ -212,6 +212,7 @@ CtlIif* CtlIif::showValue(ESelectedPart part, const formula::Value& value)
         type = ETpValErr;
         break;
     case formula::Value::Kind::Text:
+    case formula::Value::Kind::Mixed: // never read here yet: the node reads the documented way
         type = ETpValString;
         break;
     }

@@ -65,7 +65,7 @@ formula::Call CtlIif::toCall() const
     while (!pending.empty()) {
         const auto [node, call] = pending.back();
         pending.pop_back();
-        call->condition = node->m_parts[ESelectedPartCond - 1];
+        call->condition = formula::Value::ofText(node->m_parts[ESelectedPartCond - 1]);
         call->trailing = node->m_suite;
         if (node->m_extVrai) {
             call->ifTrue = formula::Value::ofCall({});

@@ -42,8 +42,8 @@ void frmIif::ensureLinks()
     formula::FixedAnswers no(false);
     auto reading = std::make_unique<formula::Reading>(
         formula::read(m_linkText, paneParams(), no, formula::Role::Master));
-    if (reading->call) {
-        auto calls = formula::listCalls(*reading->call);
+    if (reading->call()) {
+        auto calls = formula::listCalls(*reading->call());
         if (calls.size() == m_logic.nodes().size()) {
             m_linkCalls = std::move(calls);
             m_linkReading = std::move(reading);
@@ -70,7 +70,7 @@ void frmIif::showLinks()
         const formula::Value* value = part == 2                ? &c.ifTrue
                                       : part == 3 && c.ifFalse ? &*c.ifFalse
                                                                : nullptr;
-        const formula::Span span = part == 1 ? c.conditionSpan : value ? value->span : c.span;
+        const formula::Span span = part == 1 ? c.condition.span : value ? value->span : c.span;
         QTextEdit::ExtraSelection mark;
         mark.cursor = QTextCursor(m_rtfMain->document());
         mark.cursor.setPosition(paneOffset(m_linkText, span.start));

@@ -15,7 +15,7 @@ void TreeFind::search(const std::vector<formula::CallPlace>& calls, const QStrin
     };
     for (int i = 0; i < int(calls.size()); ++i) {
         const formula::Call& call = *calls[size_t(i)].call;
-        if (holds(call.condition))
+        if (holds(call.condition.text))
             m_matches.push_back({i, 1});
         if (!call.ifTrue.call && holds(call.ifTrue.text))
             m_matches.push_back({i, 2});

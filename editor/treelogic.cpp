@@ -59,7 +59,7 @@ formula::Mark TreeLogic::setMarkOf(int call) const
 {
     if (call < 0 || size_t(call) >= m_calls.size())
         return formula::Mark::Unknown;
-    return m_marks.value(formula::conditionKey(m_calls[size_t(call)].call->condition),
+    return m_marks.value(formula::conditionKey(m_calls[size_t(call)].call->condition.text),
                          formula::Mark::Unknown);
 }
 
@@ -67,7 +67,7 @@ void TreeLogic::setMark(int call, formula::Mark mark)
 {
     if (call < 0 || size_t(call) >= m_calls.size())
         return;
-    m_marks.insert(formula::conditionKey(m_calls[size_t(call)].call->condition), mark);
+    m_marks.insert(formula::conditionKey(m_calls[size_t(call)].call->condition.text), mark);
     simulate();
 }
 

@@ -6,8 +6,8 @@ namespace formula {
 
 Value::Value(const Value& other)
     : kind(other.kind), text(other.text),
-      call(other.call ? std::make_unique<Call>(*other.call) : nullptr), notice(other.notice),
-      span(other.span), read(other.read)
+      call(other.call ? std::make_unique<Call>(*other.call) : nullptr), pieces(other.pieces),
+      notice(other.notice), span(other.span), read(other.read)
 {}
 
 Value& Value::operator=(const Value& other)
@@ -36,14 +36,108 @@ Value Value::ofCall(Call call)
     return v;
 }
 
+Value Value::ofPieces(std::vector<Value> pieces, const QString& text)
+{
+    Value v;
+    v.kind = Kind::Mixed;
+    v.text = text;
+    v.pieces = std::move(pieces);
+    return v;
+}
+
+bool Value::isError() const
+{
+    if (kind == Kind::Mixed) {
+        for (const Value& piece : pieces)
+            if (piece.isError())
+                return true;
+        return false;
+    }
+    return kind == Kind::RefusedCall || kind == Kind::CallAfterText;
+}
+
+int Value::callCount() const
+{
+    if (kind == Kind::Call)
+        return 1;
+    int count = 0;
+    for (const Value& piece : pieces)
+        count += piece.kind == Kind::Call ? 1 : 0;
+    return count;
+}
+
+namespace {
+// The calls a value holds at its own level, each with its rank in the part.
+void appendCalls(std::vector<Nested>& out, const Value& value, int part)
+{
+    if (value.kind == Value::Kind::Call && value.call) {
+        out.push_back({value.call.get(), part, 0});
+        return;
+    }
+    int rank = 0;
+    qsizetype at = 0;
+    for (const Value& piece : value.pieces) {
+        if (piece.kind == Value::Kind::Call && piece.call)
+            out.push_back({piece.call.get(), part, ++rank, &value, at, piece.text.size()});
+        at += piece.text.size();
+    }
+}
+
+// Takes out the calls a value owns, so that they are let go of one at a time.
+void takeCalls(Value& value, std::vector<std::unique_ptr<Call>>& out)
+{
+    if (value.call)
+        out.push_back(std::move(value.call));
+    for (Value& piece : value.pieces)
+        if (piece.call)
+            out.push_back(std::move(piece.call));
+}
+} // namespace
+
+std::vector<Nested> nestedCalls(const Call& call)
+{
+    std::vector<Nested> out;
+    appendCalls(out, call.condition, 1);
+    appendCalls(out, call.ifTrue, 2);
+    if (call.ifFalse)
+        appendCalls(out, *call.ifFalse, 3);
+    return out;
+}
+
+std::vector<Nested> topCalls(const Value& formula)
+{
+    std::vector<Nested> out;
+    appendCalls(out, formula, 0);
+    if (out.size() == 1)
+        out.front().rank = 0; // the formula's one call is its top, text around it or not
+    return out;
+}
+
+QString stepName(int part, int rank)
+{
+    static const QString letters[] = {QString(), QStringLiteral("C"), QStringLiteral("V"),
+                                      QStringLiteral("F")};
+    const QString number = rank > 0 ? QString::number(rank) : QString();
+    return letters[qBound(0, part, 3)] + number;
+}
+
+QString titleOf(int part, const QString& path)
+{
+    static const QString words[] = {QStringLiteral("Fonction "), QStringLiteral("Condition "),
+                                    QStringLiteral("Vrai "), QStringLiteral("Faux ")};
+    if (path == u"P")
+        return QStringLiteral("Principal");
+    return words[qBound(0, part, 3)] + path;
+}
+
 Call::~Call()
 {
     std::vector<std::unique_ptr<Call>> pending;
     const auto takeNested = [&pending](Call& c) {
-        if (c.ifTrue.call)
-            pending.push_back(std::move(c.ifTrue.call));
-        if (c.ifFalse && c.ifFalse->call)
-            pending.push_back(std::move(c.ifFalse->call));
+        takeCalls(c.condition, pending);
+        takeCalls(c.ifTrue, pending);
+        if (c.ifFalse)
+            takeCalls(*c.ifFalse, pending);
     };
     takeNested(*this);
     while (!pending.empty()) {
@@ -54,67 +148,136 @@ Call::~Call()
 }
 
 namespace {
-// Visits the calls of a tree in visiting order, with their paths, without recursing.
-template <typename Visit> void visitCalls(const Call& root, Visit visit)
+// Visits the calls of a formula in visiting order, with their paths, without recursing.
+template <typename Visit> void visitCalls(const std::vector<Nested>& top, Visit visit)
 {
-    std::vector<std::pair<const Call*, QString>> pending{{&root, QStringLiteral("P")}};
+    struct Item
+    {
+        const Call* call;
+        QString path;
+    };
+    std::vector<Item> pending;
+    const auto push = [&pending](const std::vector<Nested>& calls, const QString& path) {
+        for (auto it = calls.rbegin(); it != calls.rend(); ++it)
+            pending.push_back({it->call, path.isEmpty()
+                                             ? QStringLiteral("P")
+                                             : path + u'/' + stepName(it->part, it->rank)});
+    };
+    for (auto it = top.rbegin(); it != top.rend(); ++it)
+        pending.push_back({it->call, it->rank == 0 ? QStringLiteral("P")
+                                                   : QStringLiteral("P/") + stepName(0, it->rank)});
     while (!pending.empty()) {
-        const auto [call, path] = pending.back();
+        const Item item = pending.back();
         pending.pop_back();
-        visit(*call, path);
-        if (call->ifFalse && call->ifFalse->call)
-            pending.push_back({call->ifFalse->call.get(), path + QStringLiteral("/F")});
-        if (call->ifTrue.call)
-            pending.push_back({call->ifTrue.call.get(), path + QStringLiteral("/V")});
+        visit(*item.call, item.path);
+        push(nestedCalls(*item.call), item.path);
     }
 }
 
-bool sameValue(const Value& a, const Value& b)
+bool sameOwnValue(const Value& a, const Value& b)
 {
-    return a.kind == b.kind && (a.kind == Value::Kind::Call || a.text == b.text) &&
-           bool(a.call) == bool(b.call);
+    if (a.kind != b.kind || bool(a.call) != bool(b.call) || a.pieces.size() != b.pieces.size())
+        return false;
+    if (a.kind == Value::Kind::Call)
+        return true;
+    if (a.kind != Value::Kind::Mixed)
+        return a.text == b.text;
+    for (size_t i = 0; i < a.pieces.size(); ++i) {
+        const Value& x = a.pieces[i];
+        const Value& y = b.pieces[i];
+        if (x.kind != y.kind || bool(x.call) != bool(y.call) ||
+            (x.kind != Value::Kind::Call && x.text != y.text))
+            return false;
+    }
+    return true;
 }
 
 bool sameOwnParts(const Call& a, const Call& b)
 {
-    return a.condition == b.condition && a.trailing == b.trailing &&
-           sameValue(a.ifTrue, b.ifTrue) && bool(a.ifFalse) == bool(b.ifFalse) &&
-           (!a.ifFalse || sameValue(*a.ifFalse, *b.ifFalse));
+    return a.trailing == b.trailing && sameOwnValue(a.condition, b.condition) &&
+           sameOwnValue(a.ifTrue, b.ifTrue) && bool(a.ifFalse) == bool(b.ifFalse) &&
+           (!a.ifFalse || sameOwnValue(*a.ifFalse, *b.ifFalse));
 }
-} // namespace
 
-bool sameFormula(const Call& a, const Call& b)
+bool sameCalls(std::vector<std::pair<const Call*, const Call*>> pending)
 {
-    std::vector<std::pair<const Call*, const Call*>> pending{{&a, &b}};
     while (!pending.empty()) {
         const auto [x, y] = pending.back();
         pending.pop_back();
         if (!sameOwnParts(*x, *y))
             return false;
-        if (x->ifTrue.call)
-            pending.push_back({x->ifTrue.call.get(), y->ifTrue.call.get()});
-        if (x->ifFalse && x->ifFalse->call)
-            pending.push_back({x->ifFalse->call.get(), y->ifFalse->call.get()});
+        const std::vector<Nested> xs = nestedCalls(*x);
+        const std::vector<Nested> ys = nestedCalls(*y);
+        if (xs.size() != ys.size())
+            return false;
+        for (size_t i = 0; i < xs.size(); ++i)
+            pending.push_back({xs[i].call, ys[i].call});
     }
     return true;
 }
+} // namespace
 
-QStringList outline(const Call& root)
+bool sameFormula(const Call& a, const Call& b)
+{
+    return sameCalls({{&a, &b}});
+}
+
+bool sameFormula(const Value& a, const Value& b)
+{
+    if (!sameOwnValue(a, b))
+        return false;
+    const std::vector<Nested> xs = topCalls(a);
+    const std::vector<Nested> ys = topCalls(b);
+    std::vector<std::pair<const Call*, const Call*>> pending;
+    for (size_t i = 0; i < xs.size(); ++i)
+        pending.push_back({xs[i].call, ys[i].call});
+    return sameCalls(std::move(pending));
+}
+
+namespace {
+QString outlineOf(const Value& v)
+{
+    switch (v.kind) {
+    case Value::Kind::Call:
+        return QStringLiteral("[*]");
+    case Value::Kind::Mixed: {
+        QString text;
+        for (const Value& piece : v.pieces)
+            text += piece.kind == Value::Kind::Call ? QStringLiteral("«*»")
+                    : piece.isError()               ? piece.text + u'!'
+                                                    : piece.text;
+        return u'[' + text + u']';
+    }
+    default:
+        return u'[' + v.text + u']' + (v.isError() ? QStringLiteral("!") : QString());
+    }
+}
+
+QStringList outlineCalls(const std::vector<Nested>& top)
 {
     QStringList lines;
-    const auto value = [](const Value& v) -> QString {
-        if (v.kind == Value::Kind::Call)
-            return QStringLiteral("[*]");
-        return u'[' + v.text + u']' + (v.isError() ? QStringLiteral("!") : QString());
-    };
-    visitCalls(root, [&](const Call& call, const QString& path) {
-        QString line = path + QStringLiteral(" [") + call.condition + u']' + value(call.ifTrue);
-        line += call.ifFalse ? value(*call.ifFalse) : QStringLiteral("~");
+    visitCalls(top, [&](const Call& call, const QString& path) {
+        QString line = path + u' ' + outlineOf(call.condition) + outlineOf(call.ifTrue);
+        line += call.ifFalse ? outlineOf(*call.ifFalse) : QStringLiteral("~");
         if (!call.trailing.isEmpty())
             line += QStringLiteral(" +[") + call.trailing + u']';
         lines << line;
     });
     return lines;
+}
+} // namespace
+
+QStringList outline(const Call& root)
+{
+    return outlineCalls({{&root, 0, 0}});
+}
+
+QStringList outline(const Value& formula)
+{
+    QStringList lines;
+    if (formula.kind != Value::Kind::Call)
+        lines << QStringLiteral("F ") + outlineOf(formula);
+    return lines + outlineCalls(topCalls(formula));
 }
 
 QString writeCall(const TextParams& params, QStringView condition, QStringView ifTrue,
@@ -126,47 +289,84 @@ QString writeCall(const TextParams& params, QStringView condition, QStringView i
     return text + u')' + trailing;
 }
 
-QString write(const Call& root, const TextParams& params)
+namespace {
+// A value written, its calls taken in order from those written already.
+QString writtenValue(const Value& value, std::vector<QString>::iterator& written)
 {
-    // Children before parents: each call is written once its nested calls are.
+    switch (value.kind) {
+    case Value::Kind::Call:
+        return value.call ? std::move(*written++) : QString();
+    case Value::Kind::Mixed: {
+        QString text;
+        for (const Value& piece : value.pieces)
+            text +=
+                piece.kind == Value::Kind::Call && piece.call ? std::move(*written++) : piece.text;
+        return text;
+    }
+    default:
+        return value.text;
+    }
+}
+
+// The calls written children before parents, on a stack of their own: a formula nests
+// thousands of levels deep. What `top` holds is left on `written`, in order.
+void writeCalls(const std::vector<Nested>& top, const TextParams& params,
+                std::vector<QString>& written)
+{
     struct Frame
     {
         const Call* call;
-        bool nestedDone;
+        size_t nested = 0; // how many calls it holds
+        bool nestedDone = false;
     };
-    std::vector<Frame> pending{{&root, false}};
-    std::vector<QString> written; // texts of the calls whose parents wait for them
+    std::vector<Frame> pending;
+    for (auto it = top.rbegin(); it != top.rend(); ++it)
+        pending.push_back({it->call});
     while (!pending.empty()) {
-        Frame& top = pending.back();
-        const Call& call = *top.call;
-        if (!top.nestedDone) {
-            top.nestedDone = true;
-            if (call.ifFalse && call.ifFalse->call)
-                pending.push_back({call.ifFalse->call.get(), false});
-            if (call.ifTrue.call)
-                pending.push_back({call.ifTrue.call.get(), false});
+        Frame& frame = pending.back();
+        const Call& call = *frame.call;
+        if (!frame.nestedDone) {
+            frame.nestedDone = true;
+            const std::vector<Nested> nested = nestedCalls(call);
+            frame.nested = nested.size();
+            for (auto it = nested.rbegin(); it != nested.rend(); ++it)
+                pending.push_back({it->call}); // `frame` is not used past this point
             continue;
         }
+        const size_t nested = frame.nested;
         pending.pop_back();
-        // The value if true was written before the value if false: it lies below it.
+        // The calls it holds were written last, in order.
+        auto first = written.end() - qsizetype(nested);
+        const QString condition = writtenValue(call.condition, first);
+        const QString ifTrue = writtenValue(call.ifTrue, first);
         std::optional<QString> ifFalse;
-        if (call.ifFalse && call.ifFalse->call) {
-            ifFalse = std::move(written.back());
-            written.pop_back();
-        } else if (call.ifFalse && !call.ifFalse->text.isEmpty()) {
+        if (call.ifFalse) {
+            ifFalse = writtenValue(*call.ifFalse, first);
             // An empty value if false is written as none, as the tree writes it.
-            ifFalse = call.ifFalse->text;
+            if (ifFalse->isEmpty() && call.ifFalse->kind != Value::Kind::Call)
+                ifFalse.reset();
         }
-        QString ifTrue = call.ifTrue.text;
-        if (call.ifTrue.call) {
-            ifTrue = std::move(written.back());
-            written.pop_back();
-        }
-        written.push_back(writeCall(params, call.condition, ifTrue,
+        written.resize(written.size() - nested);
+        written.push_back(writeCall(params, condition, ifTrue,
                                     ifFalse ? std::optional<QStringView>(*ifFalse) : std::nullopt,
                                     call.trailing));
     }
+}
+} // namespace
+
+QString write(const Call& root, const TextParams& params)
+{
+    std::vector<QString> written;
+    writeCalls({{&root, 0, 0}}, params, written);
     return written.back();
+}
+
+QString write(const Value& value, const TextParams& params)
+{
+    std::vector<QString> written;
+    writeCalls(topCalls(value), params, written);
+    auto first = written.begin();
+    return writtenValue(value, first);
 }
 
 } // namespace formula

@@ -5,28 +5,41 @@
 
 namespace formula {
 
-std::vector<CallPlace> listCalls(const Call& root)
+namespace {
+std::vector<CallPlace> listFrom(const std::vector<Nested>& top)
 {
     std::vector<CallPlace> calls;
-    std::vector<int> pending{-1}; // parents of the calls still to list, -1 for the top
-    std::vector<std::pair<const Call*, bool>> pendingCalls{{&root, true}};
-    while (!pendingCalls.empty()) {
-        const auto [call, onTrue] = pendingCalls.back();
-        const int parent = pending.back();
-        pendingCalls.pop_back();
+    struct Pending
+    {
+        Nested call;
+        int parent;
+    };
+    std::vector<Pending> pending;
+    for (auto it = top.rbegin(); it != top.rend(); ++it)
+        pending.push_back({*it, -1});
+    while (!pending.empty()) {
+        const auto [nested, parent] = pending.back();
         pending.pop_back();
         const int index = int(calls.size());
-        calls.push_back(
-            {call, parent, onTrue, parent < 0 ? 1 : calls[size_t(parent)].level + 1, -1, true});
-        // The value if false goes on the stack first, so that the value if true comes out first.
-        if (call->ifFalse && call->ifFalse->call) {
-            pendingCalls.push_back({call->ifFalse->call.get(), false});
-            pending.push_back(index);
+        CallPlace place;
+        place.call = nested.call;
+        place.parent = parent;
+        place.part = nested.part;
+        place.rank = nested.rank;
+        place.holder = nested.holder;
+        place.at = nested.at;
+        place.length = nested.length;
+        place.onTrue = nested.part != 3;
+        if (parent >= 0) {
+            const CallPlace& above = calls[size_t(parent)];
+            place.level = above.level + 1;
+            place.inCondition = above.inCondition || nested.part == 1;
         }
-        if (call->ifTrue.call) {
-            pendingCalls.push_back({call->ifTrue.call.get(), true});
-            pending.push_back(index);
-        }
+        calls.push_back(place);
+        // In reverse on the stack, so that they come out in order.
+        const std::vector<Nested> inside = nestedCalls(*nested.call);
+        for (auto it = inside.rbegin(); it != inside.rend(); ++it)
+            pending.push_back({*it, index});
     }
 
     // The same conditions above each call, from the conditions on the way down.
@@ -35,20 +48,53 @@ std::vector<CallPlace> listCalls(const Call& root)
     PathStack path(calls);
     for (int i = 0; i < int(calls.size()); ++i) {
         path.enter(i, [&](int left) {
-            QList<size_t>& depths = onTheWay[conditionKey(calls[size_t(left)].call->condition)];
+            QList<size_t>& depths =
+                onTheWay[conditionKey(calls[size_t(left)].call->condition.text)];
             depths.removeLast();
             pathIndex.pop_back();
         });
-        QList<size_t>& depths = onTheWay[conditionKey(calls[size_t(i)].call->condition)];
-        if (!depths.isEmpty()) {
-            const size_t depth = depths.last();
-            calls[size_t(i)].sameAs = pathIndex[depth];
-            calls[size_t(i)].sameAsHolds = path.holdsAt(depth);
+        QList<size_t>& depths = onTheWay[conditionKey(calls[size_t(i)].call->condition.text)];
+        // The nearest one whose value the way down goes through: a call in a condition is
+        // not decided by that condition.
+        for (auto it = depths.crbegin(); it != depths.crend(); ++it) {
+            if (path.testedAt(*it)) {
+                calls[size_t(i)].sameAs = pathIndex[*it];
+                calls[size_t(i)].sameAsHolds = path.holdsAt(*it);
+                break;
+            }
         }
         depths.append(path.depth() - 1);
         pathIndex.push_back(i);
     }
     return calls;
+}
+} // namespace
+
+std::vector<CallPlace> listCalls(const Call& root)
+{
+    return listFrom({{&root, 0, 0}});
+}
+
+std::vector<CallPlace> listCalls(const Value& formula)
+{
+    return listFrom(topCalls(formula));
+}
+
+QString pathName(const std::vector<CallPlace>& calls, int index)
+{
+    QStringList steps;
+    int i = index;
+    for (; calls[size_t(i)].parent >= 0; i = calls[size_t(i)].parent)
+        steps.prepend(stepName(calls[size_t(i)].part, calls[size_t(i)].rank));
+    if (calls[size_t(i)].rank > 0)
+        steps.prepend(stepName(0, calls[size_t(i)].rank));
+    steps.prepend(QStringLiteral("P"));
+    return steps.join(u'/');
+}
+
+QString titleOf(const std::vector<CallPlace>& calls, int index)
+{
+    return titleOf(calls[size_t(index)].part, pathName(calls, index));
 }
 
 std::vector<Outcome::Test> chainTo(const std::vector<CallPlace>& calls, int index)
@@ -56,7 +102,8 @@ std::vector<Outcome::Test> chainTo(const std::vector<CallPlace>& calls, int inde
     std::vector<Outcome::Test> chain;
     for (int i = index; calls[size_t(i)].parent >= 0; i = calls[size_t(i)].parent) {
         const CallPlace& place = calls[size_t(i)];
-        chain.push_back({calls[size_t(place.parent)].call->condition, place.onTrue});
+        if (place.part != 1)
+            chain.push_back({calls[size_t(place.parent)].call->condition.text, place.onTrue});
     }
     std::reverse(chain.begin(), chain.end());
     return chain;
@@ -70,7 +117,7 @@ Outcome pathToCall(const std::vector<CallPlace>& calls, int index)
 Outcome pathToValue(const std::vector<CallPlace>& calls, int index, bool ifTrue)
 {
     std::vector<Outcome::Test> chain = chainTo(calls, index);
-    chain.push_back({calls[size_t(index)].call->condition, ifTrue});
+    chain.push_back({calls[size_t(index)].call->condition.text, ifTrue});
     return pathOf(chain);
 }
 

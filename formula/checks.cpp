@@ -50,9 +50,7 @@ private:
 
 bool sameValues(const Value& a, const Value& b)
 {
-    if (a.call || b.call)
-        return a.call && b.call && sameFormula(*a.call, *b.call);
-    return a.kind == b.kind && a.text == b.text;
+    return sameFormula(a, b);
 }
 
 // A part with no text, or with a placeholder's.
@@ -100,7 +98,7 @@ std::vector<Finding> check(const std::vector<CallPlace>& calls, const TextParams
         });
         const CallPlace& place = calls[size_t(i)];
         const Call& call = *place.call;
-        const QString condition = call.condition.trimmed();
+        const QString condition = call.condition.text.trimmed();
         CallChecks checks(out, i);
 
         if (call.ifFalse && sameValues(call.ifTrue, *call.ifFalse))
@@ -137,7 +135,7 @@ std::vector<Finding> check(const std::vector<CallPlace>& calls, const TextParams
                        u"de la formule : quand la condition " +
                            quoted(condition) + u" est fausse, il donne Null.");
 
-        checkText(checks, Part::Condition, call.condition);
+        checkText(checks, Part::Condition, call.condition.text);
         checkValue(checks, Part::IfTrue, call.ifTrue);
         if (call.ifFalse)
             checkValue(checks, Part::IfFalse, *call.ifFalse);
@@ -161,7 +159,7 @@ std::vector<Finding> check(const std::vector<CallPlace>& calls, const TextParams
                 const Call& above = *calls[size_t(ancestor)].call;
                 checks.add(Kind::NegatedCondition, holds ? Part::IfFalse : Part::IfTrue,
                            u"La condition " + quoted(condition) + u" est le contraire de " +
-                               quoted(above.condition.trimmed()) + u" (niveau " +
+                               quoted(above.condition.text.trimmed()) + u" (niveau " +
                                QString::number(calls[size_t(ancestor)].level) +
                                u") : elle est toujours " + truth(holds) + u" sur ce chemin, la " +
                                sideName(!holds) + u" ne peut jamais être choisie.");

@@ -8,79 +8,71 @@ namespace formula {
 namespace {
 // The length of every call as written on one line, computed once from the deepest calls
 // up, so that deciding where to break is linear in the formula.
-QHash<const Call*, qsizetype> flatLengths(const Call& root, const TextParams& p)
+class FlatLengths
 {
-    std::vector<const Call*> order{&root};
-    for (size_t i = 0; i < order.size(); ++i) {
-        if (order[i]->ifTrue.call)
-            order.push_back(order[i]->ifTrue.call.get());
-        if (order[i]->ifFalse && order[i]->ifFalse->call)
-            order.push_back(order[i]->ifFalse->call.get());
+public:
+    FlatLengths(const std::vector<Nested>& top, const TextParams& p)
+    {
+        std::vector<const Call*> order;
+        for (const Nested& n : top)
+            order.push_back(n.call);
+        for (size_t i = 0; i < order.size(); ++i)
+            for (const Nested& n : nestedCalls(*order[i]))
+                order.push_back(n.call);
+        m_lengths.reserve(qsizetype(order.size()));
+        for (auto it = order.rbegin(); it != order.rend(); ++it) {
+            const Call& c = **it;
+            qsizetype n = p.function.size() + 2 + of(c.condition) + p.separator.size() +
+                          of(c.ifTrue) + c.trailing.size();
+            if (hasValueIfFalse(c))
+                n += p.separator.size() + of(*c.ifFalse);
+            m_lengths.insert(&c, n);
+        }
     }
-    QHash<const Call*, qsizetype> lengths;
-    lengths.reserve(qsizetype(order.size()));
-    const auto valueLength = [&lengths](const Value& v) {
-        return v.call ? lengths.value(v.call.get()) : v.text.size();
-    };
-    for (auto it = order.rbegin(); it != order.rend(); ++it) {
-        const Call& c = **it;
-        qsizetype n = p.function.size() + 2 + c.condition.size() + p.separator.size() +
-                      valueLength(c.ifTrue) + c.trailing.size();
-        if (c.ifFalse && (c.ifFalse->call || !c.ifFalse->text.isEmpty()))
-            n += p.separator.size() + valueLength(*c.ifFalse);
-        lengths.insert(&c, n);
+
+    qsizetype of(const Call& c) const { return m_lengths.value(&c); }
+    qsizetype of(const Value& v) const
+    {
+        if (v.kind == Value::Kind::Call)
+            return of(*v.call);
+        if (v.kind != Value::Kind::Mixed)
+            return v.text.size();
+        qsizetype n = 0;
+        for (const Value& piece : v.pieces)
+            n += piece.kind == Value::Kind::Call ? of(*piece.call) : piece.text.size();
+        return n;
     }
-    return lengths;
-}
+
+    // An empty value if false is written as none, as the tree writes it.
+    static bool hasValueIfFalse(const Call& c)
+    {
+        return c.ifFalse && (c.ifFalse->kind == Value::Kind::Call ||
+                             c.ifFalse->kind == Value::Kind::Mixed || !c.ifFalse->text.isEmpty());
+    }
+
+private:
+    QHash<const Call*, qsizetype> m_lengths;
+};
 
 class Layout
 {
 public:
-    Layout(const TextParams& params, const FormatOptions& options, const Call& root)
-        : m_p(params), m_options(options), m_lengths(flatLengths(root, params)),
+    Layout(const TextParams& params, const FormatOptions& options, const std::vector<Nested>& top)
+        : m_p(params), m_options(options), m_lengths(top, params),
           m_separator(params.separator.trimmed())
     {}
 
     // Lays the formula out. The work is kept on a stack rather than in nested calls: a
     // formula nests thousands of levels deep.
-    void layOut(const Call& root)
+    void layOut(const Value& formula)
     {
-        // A call to lay out, or a line to write as it is (when `call` is null).
-        struct Task
-        {
-            const Call* call;
-            int depth;
-            QString text; // a line's text, or what ends the call's last line
-        };
-        std::vector<Task> tasks{{&root, 0, QString()}};
-        const auto value = [&tasks](const Value& v, int depth, const QString& after) {
-            if (v.call)
-                tasks.push_back({v.call.get(), depth, after});
-            else
-                tasks.push_back({nullptr, depth, v.text + after});
-        };
-        while (!tasks.empty()) {
-            const Task task = std::move(tasks.back());
-            tasks.pop_back();
-            if (!task.call) {
-                line(task.depth, task.text);
-                continue;
-            }
-            const Call& c = *task.call;
-            const int depth = task.depth;
-            if (columns(depth) + m_lengths.value(&c) + task.text.size() <= m_options.width) {
-                line(depth, write(c, m_p) + task.text);
-                continue;
-            }
-            // Pushed last to first.
-            const bool hasFalse = c.ifFalse && (c.ifFalse->call || !c.ifFalse->text.isEmpty());
-            tasks.push_back({nullptr, depth, u')' + c.trailing + task.text});
-            if (hasFalse)
-                value(*c.ifFalse, depth + 1, QString());
-            value(c.ifTrue, depth + 1, hasFalse ? m_separator : QString());
-            tasks.push_back({nullptr, depth + 1, c.condition + m_separator});
-            tasks.push_back({nullptr, depth, m_p.function + u'('});
-        }
+        value(formula, 0, QString(), QString());
+        run();
+    }
+    void layOut(const Call& call)
+    {
+        m_tasks.push_back({&call, 0, QString(), QString()});
+        run();
     }
 
     QString text() const
@@ -91,6 +83,76 @@ public:
     }
 
 private:
+    void run()
+    {
+        while (!m_tasks.empty()) {
+            const Task task = std::move(m_tasks.back());
+            m_tasks.pop_back();
+            if (!task.call) {
+                line(task.depth, task.before + task.after, task.glued);
+                continue;
+            }
+            const Call& c = *task.call;
+            const int depth = task.depth;
+            if (columns(depth) + task.before.size() + m_lengths.of(c) + task.after.size() <=
+                m_options.width) {
+                line(depth, task.before + write(c, m_p) + task.after, task.glued);
+                continue;
+            }
+            // Pushed last to first.
+            const bool hasFalse = FlatLengths::hasValueIfFalse(c);
+            m_tasks.push_back({nullptr, depth, QString(), u')' + c.trailing + task.after});
+            if (hasFalse)
+                value(*c.ifFalse, depth + 1, QString(), QString());
+            value(c.ifTrue, depth + 1, QString(), hasFalse ? m_separator : QString());
+            value(c.condition, depth + 1, QString(), m_separator);
+            m_tasks.push_back(
+                {nullptr, depth, task.before + m_p.function, QStringLiteral("("), task.glued});
+        }
+    }
+
+    // A call to lay out, with what goes before its first line and after its last, or a line
+    // to write as it is (when `call` is null).
+    struct Task
+    {
+        const Call* call;
+        int depth;
+        QString before;
+        QString after;
+        bool glued = false; // its first line goes on at the end of the line before
+    };
+
+    // Pushes a value to lay out. Text with calls in it that does not fit on its line goes
+    // call by call: the text before a call opens its first line, the text after it ends its
+    // last one. A line break there would read back as a space, or bring the indentation
+    // into the text: a call goes on where the call before it ends.
+    void value(const Value& v, int depth, const QString& before, const QString& after)
+    {
+        if (v.kind == Value::Kind::Call) {
+            m_tasks.push_back({v.call.get(), depth, before, after});
+            return;
+        }
+        if (v.callCount() == 0 ||
+            columns(depth) + before.size() + m_lengths.of(v) + after.size() <= m_options.width) {
+            m_tasks.push_back({nullptr, depth, before + write(v, m_p), after});
+            return;
+        }
+        std::vector<Task> calls;
+        QString text = before;
+        for (const Value& piece : v.pieces) {
+            if (piece.kind == Value::Kind::Call) {
+                calls.push_back({piece.call.get(), depth, text, QString(), !calls.empty()});
+                text.clear();
+            } else if (calls.empty()) {
+                text += piece.text;
+            } else {
+                calls.back().after += piece.text;
+            }
+        }
+        calls.back().after += after;
+        m_tasks.insert(m_tasks.end(), calls.rbegin(), calls.rend());
+    }
+
     // The indentation of a depth. It stops growing three quarters across the width: a
     // formula nested thousands of levels deep would otherwise be mostly spaces.
     qsizetype columns(int depth) const
@@ -99,19 +161,33 @@ private:
         return qMin(qsizetype(depth) * qMax(0, m_options.indent), most);
     }
 
-    void line(int depth, const QString& text) { m_lines << QString(columns(depth), u' ') + text; }
+    void line(int depth, const QString& text, bool glued = false)
+    {
+        if (glued && !m_lines.isEmpty())
+            m_lines.last() += text;
+        else
+            m_lines << QString(columns(depth), u' ') + text;
+    }
 
     const TextParams& m_p;
     const FormatOptions& m_options;
-    QHash<const Call*, qsizetype> m_lengths;
+    FlatLengths m_lengths;
     QString m_separator;
     QStringList m_lines;
+    std::vector<Task> m_tasks;
 };
 } // namespace
 
+QString format(const Value& formula, const TextParams& params, const FormatOptions& options)
+{
+    Layout layout(params, options, topCalls(formula));
+    layout.layOut(formula);
+    return layout.text();
+}
+
 QString format(const Call& call, const TextParams& params, const FormatOptions& options)
 {
-    Layout layout(params, options, call);
+    Layout layout(params, options, {{&call, 0, 0}});
     layout.layOut(call);
     return layout.text();
 }

@@ -18,5 +18,8 @@ struct FormatOptions
 // as it is; read back with the same parameters, it gives the same calls. The indentation
 // stops growing three quarters across the width.
 QString format(const Call& call, const TextParams& params, const FormatOptions& options = {});
+// The same for a whole formula: text with calls in it that does not fit on a line goes call
+// by call, the text between two calls ending the line of the call before it.
+QString format(const Value& formula, const TextParams& params, const FormatOptions& options = {});
 
 } // namespace formula

@@ -65,18 +65,24 @@ public:
         }
         m_contradictions -= step.contradicts ? 1 : 0;
     }
-    // The calls on the way, for the text after them.
-    void enterCall(const Call& call) { m_calls.push_back(&call); }
-    void leaveCall() { m_calls.pop_back(); }
+    // The calls on the way, with the text the formula puts before and after each.
+    void enterCall(QString before, QString after)
+    {
+        m_around.push_back({std::move(before), std::move(after)});
+    }
+    void leaveCall() { m_around.pop_back(); }
 
     const Outcome& path() const { return m_path; }
     bool contradicts() const { return m_contradictions > 0; }
 
     const Outcome& at(const Value* value)
     {
+        m_path.leading.clear();
         m_path.trailing.clear();
-        for (auto it = m_calls.rbegin(); it != m_calls.rend(); ++it)
-            m_path.trailing += (*it)->trailing;
+        for (const Around& around : m_around)
+            m_path.leading += around.before;
+        for (auto it = m_around.rbegin(); it != m_around.rend(); ++it)
+            m_path.trailing += it->after;
         m_path.never = m_contradictions > 0;
         m_path.absent = !value;
         m_path.value = value ? value->text : QString();
@@ -85,8 +91,13 @@ public:
     }
 
 private:
+    struct Around
+    {
+        QString before;
+        QString after;
+    };
     Outcome m_path;
-    std::vector<const Call*> m_calls;
+    std::vector<Around> m_around;
     QHash<QString, qsizetype> m_index;
     int m_contradictions = 0;
 };
@@ -108,21 +119,58 @@ Outcome pathOf(const std::vector<Outcome::Test>& chain)
     return out;
 }
 
-void visitOutcomes(const Call& root, const std::function<void(const Outcome&)>& visit)
+namespace {
+// From a call, or from a whole formula when `root` is null.
+void walkOutcomes(const Call* root, const Value* formula,
+                  const std::function<void(const Outcome&)>& visit)
 {
-    // Depth first, on a stack of calls rather than nested calls: a formula nests thousands
-    // of levels deep. Each call goes down its value if true, then its value if false.
+    // Depth first, on a stack rather than nested calls: a formula nests thousands of levels
+    // deep. Each call goes down its value if true, then its value if false; text with
+    // several calls in it gives the values of each call in turn, the rest of the text
+    // around them as it stands.
     struct Frame
     {
-        const Call* call;
+        const Call* call = nullptr; // a call, or, when null, the calls of `text` in turn
         int side = 0; // 0: nothing done yet, 1: the value if true, 2: the value if false
         Walk::Step step;
+        const Value* text = nullptr;
+        size_t next = 0;      // the next piece to look at
+        qsizetype offset = 0; // where that piece starts in the text
     };
     Walk walk;
-    std::vector<Frame> frames{{&root, 0, {}}};
-    walk.enterCall(root);
+    std::vector<Frame> frames;
+    const auto enterValue = [&frames, &walk](const Value& v) {
+        if (v.kind == Value::Kind::Call) {
+            walk.enterCall(QString(), v.call->trailing);
+            frames.push_back({v.call.get(), 0, {}});
+        } else {
+            frames.push_back({nullptr, 0, {}, &v});
+        }
+    };
+    if (root) {
+        walk.enterCall(QString(), root->trailing);
+        frames.push_back({root, 0, {}});
+    } else {
+        enterValue(*formula);
+    }
     while (!frames.empty()) {
         Frame& top = frames.back();
+        if (!top.call) {
+            const std::vector<Value>& pieces = top.text->pieces;
+            while (top.next < pieces.size() && pieces[top.next].kind != Value::Kind::Call)
+                top.offset += pieces[top.next++].text.size();
+            if (top.next == pieces.size()) {
+                frames.pop_back();
+                continue;
+            }
+            const Value& piece = pieces[top.next++];
+            const QString& whole = top.text->text;
+            const qsizetype at = top.offset;
+            top.offset += piece.text.size();
+            walk.enterCall(whole.left(at), piece.call->trailing + whole.mid(top.offset));
+            frames.push_back({piece.call.get(), 0, {}}); // `top` is not used past this point
+            continue;
+        }
         if (top.side > 0)
             walk.leave(top.step);
         if (top.side == 2) {
@@ -133,15 +181,25 @@ void visitOutcomes(const Call& root, const std::function<void(const Outcome&)>& 
         const Call& c = *top.call;
         const bool holds = top.side == 0;
         ++top.side;
-        top.step = walk.enter(c.condition, holds);
+        top.step = walk.enter(c.condition.text, holds);
         const Value* value = holds ? &c.ifTrue : (c.ifFalse ? &*c.ifFalse : nullptr);
-        if (value && value->call) {
-            walk.enterCall(*value->call);
-            frames.push_back({value->call.get(), 0, {}}); // `top` is not used past this point
-        } else {
+        if (value && value->callCount() > 0)
+            enterValue(*value); // `top` is not used past this point
+        else
             visit(walk.at(value));
-        }
     }
+}
+
+} // namespace
+
+void visitOutcomes(const Value& formula, const std::function<void(const Outcome&)>& visit)
+{
+    walkOutcomes(nullptr, &formula, visit);
+}
+
+void visitOutcomes(const Call& root, const std::function<void(const Outcome&)>& visit)
+{
+    walkOutcomes(&root, nullptr, visit);
 }
 
 std::vector<Outcome> outcomes(const Call& root)
@@ -172,7 +230,7 @@ QString pathText(const Outcome& outcome, const PathWords& words)
 
 QString valueText(const Outcome& outcome, const PathWords& words)
 {
-    return (outcome.absent ? words.null : outcome.value) + outcome.trailing;
+    return outcome.leading + (outcome.absent ? words.null : outcome.value) + outcome.trailing;
 }
 
 } // namespace formula

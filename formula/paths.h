@@ -27,8 +27,10 @@ struct Outcome
     QString value;
     bool absent = false;
     const Value* source = nullptr; // the value in the call read; none when absent
-    // The text after the calls on the way, the innermost's first, as read: what the
-    // formula puts after the value, as in Iif(a, 1, 2) & " kg".
+    // The text before the calls on the way, the outermost's first, and after them, the
+    // innermost's first, as read: what the formula puts around the value, as in
+    // "Total : " & Iif(a, 1, 2) & " kg".
+    QString leading;
     QString trailing;
 };
 
@@ -37,6 +39,10 @@ struct Outcome
 // reached. The outcome handed over lives until `visit` returns: a formula thousands of
 // levels deep has thousands of paths thousands of tests long.
 void visitOutcomes(const Call& root, const std::function<void(const Outcome&)>& visit);
+// The same for a whole formula: text with several calls gives the values of each call in
+// turn, the rest of the text around it as it stands. Calls in conditions give no value of
+// the formula.
+void visitOutcomes(const Value& formula, const std::function<void(const Outcome&)>& visit);
 // The same, kept.
 std::vector<Outcome> outcomes(const Call& root);
 
@@ -61,8 +67,8 @@ Outcome pathOf(const std::vector<Outcome::Test>& chain);
 // hold behind the negation, a condition in parentheses where it could be misread (a
 // negated one with blanks, or one holding an "or"). Example: NON (a > 0) ET b = "x"
 QString pathText(const Outcome& outcome, const PathWords& words = {});
-// What the path gives: the value, or Null when the call has no value if false, followed
-// by the text after the calls on the way.
+// What the path gives: the value, or Null when the call has no value if false, with the
+// text around the calls on the way.
 QString valueText(const Outcome& outcome, const PathWords& words = {});
 
 } // namespace formula

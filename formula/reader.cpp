@@ -42,8 +42,10 @@ struct Recorded
 class Reader
 {
 public:
-    Reader(const QString& given, const TextParams& params, Questions& questions, Role role)
-        : m_questions(questions), m_master(role == Role::Master), m_givenSize(given.size())
+    Reader(const QString& given, const TextParams& params, Questions& questions, Role role,
+           Grammar grammar)
+        : m_questions(questions), m_master(role == Role::Master),
+          m_complete(grammar == Grammar::Complete), m_givenSize(given.size())
     {
         m_out.params = m_master ? params.withDefaults() : params;
         MappedText text = MappedText::of(given);
@@ -72,11 +74,82 @@ public:
             return std::move(m_out);
         }
         analyse();
+        if (m_complete)
+            readWhole();
+        else
+            readOneCall();
+        return std::move(m_out);
+    }
+
+private:
+    // The documented reading: the call the text starts with, and the values that begin
+    // with a call.
+    void readOneCall()
+    {
+        const QString& w = m_out.working.text;
         std::optional<Diagnosis> refusal;
-        m_out.call = readCall({0, w.size()}, true, refusal);
-        if (!m_out.call)
+        if (auto call = readCall({0, w.size()}, true, refusal)) {
+            m_out.formula.kind = Value::Kind::Call;
+            m_out.formula.call = std::move(call);
+            m_out.formula.read = {0, w.size()};
+            m_out.formula.span = spanOf(m_out.formula.read);
+        } else {
             m_out.refusal = std::move(refusal);
-        // Nested calls in any order: where each one is told is where it stands in the tree.
+        }
+        readPending();
+    }
+
+    // The complete reading: every call outside quotes, the text around them kept.
+    void readWhole()
+    {
+        const QString& w = m_out.working.text;
+        const Range whole{0, w.size()};
+        if (m_analysis.CitationErr() && !askOpenQuote(whole))
+            return; // declined: nothing more to tell
+        if (m_analysis.Parentheses()->ParErr()) {
+            // What the documented reading says of it, word for word.
+            std::optional<Diagnosis> refusal;
+            m_complete = false;
+            readCall(whole, true, refusal);
+            m_complete = true;
+            m_out.refusal = std::move(refusal);
+            return;
+        }
+        if (readPart(m_out.formula, whole, 0) == 0) {
+            // No call outside quotes: the call is in quoted text, or there is none.
+            const bool quoted = findCall(w, m_out.params.function).found();
+            m_out.refusal = diagnosis(
+                Kind::Failed,
+                kErrorIntro + kCrLf +
+                    (quoted
+                         ? QStringLiteral(
+                               "La fonction Immediate If est incluse dans une citation de texte.")
+                         : QStringLiteral(
+                               "Pas de fonction Immeditate If dans le texte à traiter.")),
+                Icon::Information, quoted ? 70 : 7, whole);
+            m_out.formula = Value::ofText(w);
+            return;
+        }
+        readPending();
+        // A call of the formula itself that cannot be read leaves no tree, as when it is
+        // the only one.
+        const auto refused = [](const Value& v) { return v.kind == Value::Kind::RefusedCall; };
+        const Value& f = m_out.formula;
+        const Value* first = refused(f) ? &f : nullptr;
+        for (const Value& piece : f.pieces)
+            if (!first && refused(piece))
+                first = &piece;
+        if (first) {
+            m_out.refusal = first->notice;
+            m_out.formula = Value::ofText(w);
+        }
+    }
+
+    // Reads the calls waiting to be read, in any order: where each one is told is where it
+    // stands in the tree.
+    void readPending()
+    {
+        const QString& w = m_out.working.text;
         while (!m_pending.empty()) {
             Value* value = m_pending.back();
             m_pending.pop_back();
@@ -91,10 +164,8 @@ public:
                 value->notice = std::move(nestedRefusal);
             }
         }
-        return std::move(m_out);
     }
 
-private:
     bool askLineEnds(QChar marker)
     {
         // Asked of the text as given: the working text is not there yet.
@@ -114,6 +185,17 @@ private:
             Span{0, m_givenSize},
             Span{0, m_givenSize}};
         m_out.questions.push_back(question);
+        return m_questions.yes(question);
+    }
+
+    bool askOpenQuote(Range range)
+    {
+        const Diagnosis question = diagnosis(
+            Kind::OpenQuote,
+            QStringLiteral("Caractère fermant de la citation de texte non trouvé. Continuer ?"),
+            Icon::Question, 0, range, firstMarked(Tokens::Kind::OpenQuote, range));
+        m_out.questions.push_back(question);
+        m_askedOpenQuote = true;
         return m_questions.yes(question);
     }
 
@@ -193,16 +275,8 @@ private:
                 QStringLiteral("Pas de fonction Immeditate If dans le texte à traiter."), 7, range);
 
         if (first) {
-            if (m_analysis.CitationErr()) {
-                const Diagnosis question = diagnosis(
-                    Kind::OpenQuote,
-                    QStringLiteral(
-                        "Caractère fermant de la citation de texte non trouvé. Continuer ?"),
-                    Icon::Question, 0, range, firstMarked(Tokens::Kind::OpenQuote, range));
-                m_out.questions.push_back(question);
-                if (!m_questions.yes(question))
-                    return nullptr; // declined: nothing more to tell
-            }
+            if (m_analysis.CitationErr() && !m_askedOpenQuote && !askOpenQuote(range))
+                return nullptr; // declined: nothing more to tell
             if (m_analysis.Parentheses()->ParErr())
                 recorded.record(QStringLiteral("Cohérence des parenthèses non respectée.") + kCrLf +
                                     kSyntaxNote,
@@ -224,7 +298,7 @@ private:
             return nullptr;
         }
 
-        const std::vector<qsizetype> separators = split(match.open, close);
+        const std::vector<qsizetype> separators = split(match.open, close, m_complete);
         if (separators.size() >= 3)
             recorded.record(
                 QStringLiteral("Arguments en surnombre dans la fonction Immeditate If.") + kCrLf +
@@ -241,7 +315,7 @@ private:
         }
 
         const Range condition = trimmed(match.open + 1, separators[0]);
-        if (findCall(w, p.function, condition.from, condition.to).found()) {
+        if (!m_complete && findCall(w, p.function, condition.from, condition.to).found()) {
             refusal = diagnosis(
                 Kind::CallInCondition,
                 QStringLiteral(
@@ -254,15 +328,25 @@ private:
         auto call = std::make_unique<Call>();
         call->read = range;
         call->span = spanOf({match.name, close + 1});
-        call->condition = slice(condition).toString();
-        call->conditionSpan = spanOf(condition);
         const bool hasFalse = separators.size() == 2;
-        readValue(call->ifTrue, trimmed(separators[0] + 1, hasFalse ? separators[1] : close));
-        if (hasFalse) {
+        const Range ifTrue = trimmed(separators[0] + 1, hasFalse ? separators[1] : close);
+        if (hasFalse)
             call->ifFalse.emplace();
-            readValue(*call->ifFalse, trimmed(separators[1] + 1, close));
+        if (m_complete) {
+            readPart(call->condition, condition, 1);
+            readPart(call->ifTrue, ifTrue, 2);
+            if (hasFalse)
+                readPart(*call->ifFalse, trimmed(separators[1] + 1, close), 3);
+        } else {
+            call->condition = Value::ofText(slice(condition).toString());
+            call->condition.read = condition;
+            call->condition.span = spanOf(condition);
+            readValue(call->ifTrue, ifTrue);
+            if (hasFalse)
+                readValue(*call->ifFalse, trimmed(separators[1] + 1, close));
         }
-        if (close + 1 < range.to) {
+        // The complete reading keeps the text after a call in the text that holds it.
+        if (!m_complete && close + 1 < range.to) {
             const Range rest{close + 1, range.to};
             call->trailing = slice(rest).toString();
             call->trailingSpan = spanOf(rest);
@@ -277,7 +361,7 @@ private:
     // parenthesis nor the separator, for the analysis toggles at every quote character
     // and the split at every one but the doubled ones, the same parity; with such a quote
     // the split goes character by character.
-    std::vector<qsizetype> split(qsizetype open, qsizetype close) const
+    std::vector<qsizetype> split(qsizetype open, qsizetype close, bool brackets) const
     {
         const QString& w = m_out.working.text;
         const QChar separator = m_out.params.separatorChar();
@@ -289,13 +373,19 @@ private:
             return byCharacter();
         std::vector<qsizetype> found;
         bool quoted = false;
+        qsizetype depth = 0; // brackets and braces opened and not closed
         for (qsizetype i = open + 1; i < close; ++i) {
             const QChar ch = w[i];
             if (ch == u'(' && !quoted) {
                 if (m_closeOf[size_t(i)] < 0)
                     return byCharacter();
                 i = m_closeOf[size_t(i)];
-            } else if (!separator.isNull() && ch == separator && !quoted) {
+            } else if (brackets && !quoted && (ch == u'[' || ch == u'{') && ch != separator) {
+                ++depth;
+            } else if (brackets && !quoted && (ch == u']' || ch == u'}') && ch != separator) {
+                if (--depth < 0)
+                    return split(open, close, false); // unbalanced: the brackets are text
+            } else if (!separator.isNull() && ch == separator && !quoted && depth == 0) {
                 found.push_back(i);
             } else if (!quote.isNull() && ch == quote) {
                 if (i + 1 < w.size() && w[i + 1] == quote)
@@ -303,6 +393,96 @@ private:
                 else
                     quoted = !quoted;
             }
+        }
+        if (depth != 0)
+            return split(open, close, false);
+        return found;
+    }
+
+    // The complete reading of a part of the formula (0: the formula itself, 1: a condition, 2
+    // and 3: the values): every call outside quotes in it, read later. A formula or a value
+    // that is exactly one call is that call; otherwise the part is text with its calls in
+    // it, or plain text.
+    size_t readPart(Value& value, Range range, int part)
+    {
+        const QString& w = m_out.working.text;
+        value.read = range;
+        value.span = spanOf(range);
+        const std::vector<Range> calls = callsIn(range);
+        if (calls.size() == 1 && part != 1 && calls.front().from == range.from &&
+            calls.front().to == range.to) {
+            m_pending.push_back(&value);
+            return 1;
+        }
+        if (calls.empty()) {
+            if (part >= 2)
+                readValue(value, range); // plain text, or a call in quotes
+            else
+                value.text = slice(range).toString();
+            return 0;
+        }
+        value.kind = Value::Kind::Mixed;
+        value.text = slice(range).toString();
+        value.pieces.reserve(calls.size() * 2 + 1);
+        qsizetype at = range.from;
+        const auto addText = [&](qsizetype to) {
+            if (at < to) {
+                Value piece = Value::ofText(w.sliced(at, to - at));
+                piece.read = {at, to};
+                piece.span = spanOf(piece.read);
+                value.pieces.push_back(std::move(piece));
+            }
+        };
+        std::vector<size_t> callPieces;
+        for (const Range& call : calls) {
+            addText(call.from);
+            Value piece;
+            piece.text = slice(call).toString(); // as read, for the text around the others
+            piece.read = call;
+            piece.span = spanOf(call);
+            callPieces.push_back(value.pieces.size());
+            value.pieces.push_back(std::move(piece));
+            at = call.to;
+        }
+        addText(range.to);
+        // The pieces stand still now: the calls can be pointed at.
+        for (const size_t i : callPieces)
+            m_pending.push_back(&value.pieces[i]);
+        return calls.size();
+    }
+
+    // Where the calls outside quotes stand in `range`, from their names to their closing
+    // parentheses, in text order; a call's own text is not looked into.
+    std::vector<Range> callsIn(Range range) const
+    {
+        const QString& w = m_out.working.text;
+        const QChar quote = m_out.params.quoteChar();
+        std::vector<Range> found;
+        bool quoted = false;
+        qsizetype scanned = range.from; // the quotes are counted up to here
+        const auto quotedAt = [&](qsizetype to) {
+            for (; scanned < to; ++scanned) {
+                if (quote.isNull() || w[scanned] != quote)
+                    continue;
+                if (scanned + 1 < w.size() && w[scanned + 1] == quote)
+                    ++scanned; // a doubled quote character stands for one
+                else
+                    quoted = !quoted;
+            }
+            return quoted;
+        };
+        qsizetype from = range.from;
+        while (from < range.to) {
+            const CallMatch match = findCall(w, m_out.params.function, from, range.to);
+            if (!match.found())
+                break;
+            const qsizetype close = m_closeOf[size_t(match.open)];
+            if (quotedAt(match.name) || close < 0 || close >= range.to) {
+                from = match.open + 1;
+                continue;
+            }
+            found.push_back({match.name, close + 1});
+            from = scanned = close + 1; // a call's quotes are balanced
         }
         return found;
     }
@@ -349,7 +529,7 @@ private:
         const QString& w = m_out.working.text;
         const TextParams& p = m_out.params;
         if (master && findCall(w, p.function, rest.from, rest.to).found()) {
-            QString asRead = p.function + QStringLiteral(" (") + call.condition + p.separator +
+            QString asRead = p.function + QStringLiteral(" (") + call.condition.text + p.separator +
                              slice(call.ifTrue.read);
             if (call.ifFalse)
                 asRead += p.separator + slice(call.ifFalse->read);
@@ -376,6 +556,8 @@ private:
 
     Questions& m_questions;
     bool m_master;
+    bool m_complete;
+    bool m_askedOpenQuote = false;
     qsizetype m_givenSize;
     Reading m_out;
     tavrin::Parenthexte m_analysis;
@@ -384,9 +566,25 @@ private:
 };
 } // namespace
 
-Reading read(const QString& text, const TextParams& params, Questions& questions, Role role)
+Reading read(const QString& text, const TextParams& params, Questions& questions, Role role,
+             Grammar grammar)
 {
-    return Reader(text, params, questions, role).read();
+    return Reader(text, params, questions, role, grammar).read();
+}
+
+const Call* Reading::call() const
+{
+    if (formula.kind == Value::Kind::Call)
+        return formula.call.get();
+    const Call* only = nullptr;
+    for (const Value& piece : formula.pieces) {
+        if (piece.kind != Value::Kind::Call)
+            continue;
+        if (only)
+            return nullptr;
+        only = piece.call.get();
+    }
+    return only;
 }
 
 QStringView Reading::textAsRead(const Value& value) const
@@ -399,38 +597,54 @@ QStringView Reading::textAsRead(const Value& value) const
 std::vector<Diagnosis> Reading::diagnoses() const
 {
     std::vector<Diagnosis> out = questions;
-    if (!call) {
+    if (!hasTree()) {
         if (refusal)
             out.push_back(*refusal);
         return out;
     }
-    // Visiting order: a call's value if true (its nested calls first), its value if
-    // false, then the text after it.
-    struct Frame
+    // Visiting order: what is told of a value comes before its nested calls; a call's
+    // condition, value if true and value if false come in that order, each call in a
+    // value in text order, and the text after a call last.
+    struct Item
     {
-        const Call* call;
-        int stage;
+        const Diagnosis* notice = nullptr;
+        const Call* call = nullptr;
     };
-    std::vector<Frame> pending{{call.get(), 0}};
+    std::vector<Item> pending;
+    const auto itemsOf = [](const Value& v, std::vector<Item>& items) {
+        if (v.notice)
+            items.push_back({&*v.notice, nullptr});
+        if (v.call)
+            items.push_back({nullptr, v.call.get()});
+        for (const Value& piece : v.pieces) {
+            if (piece.notice)
+                items.push_back({&*piece.notice, nullptr});
+            if (piece.call)
+                items.push_back({nullptr, piece.call.get()});
+        }
+    };
+    const auto push = [&pending](std::vector<Item>& items) {
+        pending.insert(pending.end(), items.rbegin(), items.rend());
+    };
+    std::vector<Item> items;
+    itemsOf(formula, items);
+    push(items);
     while (!pending.empty()) {
-        Frame& top = pending.back();
-        const Call& c = *top.call;
-        const int stage = top.stage++;
-        const Value* value = stage == 0                ? &c.ifTrue
-                             : stage == 1 && c.ifFalse ? &*c.ifFalse
-                                                       : nullptr;
-        if (stage < 2) {
-            if (!value)
-                continue;
-            if (value->notice)
-                out.push_back(*value->notice);
-            if (value->call)
-                pending.push_back({value->call.get(), 0});
+        const Item item = pending.back();
+        pending.pop_back();
+        if (item.notice) {
+            out.push_back(*item.notice);
             continue;
         }
+        const Call& c = *item.call;
+        items.clear();
+        itemsOf(c.condition, items);
+        itemsOf(c.ifTrue, items);
+        if (c.ifFalse)
+            itemsOf(*c.ifFalse, items);
         if (c.trailingNotice)
-            out.push_back(*c.trailingNotice);
-        pending.pop_back();
+            items.push_back({&*c.trailingNotice, nullptr});
+        push(items);
     }
     return out;
 }

@@ -17,6 +17,19 @@ namespace formula {
 // it, which reads a value as it is given.
 enum class Role { Master, Nested };
 
+// How much of a text is read as calls.
+enum class Grammar {
+    // One call at the start of the text, no call in its condition, a value's call only at
+    // the start of the value: what the node control reads when a host sets its text.
+    Documented,
+    // Every call outside quotes, wherever it stands: at the top level, in a condition, in a
+    // value after or between other text, inside other functions' parentheses. The text
+    // around the calls is kept as typed, and a call's arguments are split outside
+    // brackets and braces as well. A text the documented reading reads without a message
+    // reads the same.
+    Complete,
+};
+
 // A formula read: its calls, or why there are none, with everything reading told and
 // asked on the way.
 struct Reading
@@ -24,9 +37,18 @@ struct Reading
     TextParams params;  // as read with: a master's defaults applied
     MappedText working; // the text the calls were read from, with where it stood in the text given
     std::vector<Diagnosis> questions; // asked, in order
-    std::unique_ptr<Call> call;       // none when the text gives no tree
-    std::optional<Diagnosis> refusal; // why there is none; none when the user declined
+    // The formula read: one call, or text with calls in it; plain text when the text gives
+    // no tree.
+    Value formula;
+    std::optional<Diagnosis> refusal; // why there is no tree; none when the user declined
 
+    bool hasTree() const
+    {
+        return formula.kind == Value::Kind::Call || formula.kind == Value::Kind::Mixed;
+    }
+    // The formula's call when it holds exactly one at its top level, text around it or not;
+    // none otherwise.
+    const Call* call() const;
     // The text of a value as read, a nested call's included.
     QStringView textAsRead(const Value& value) const;
     // Every box reading shows, in the order the window shows them: the questions, then the
@@ -35,10 +57,10 @@ struct Reading
     std::vector<Diagnosis> diagnoses() const;
 };
 
-// Reads the call a text holds, with every nested call. Positions are 16-bit: a working
+// Reads the calls a text holds, with every nested call. Positions are 16-bit: a working
 // text longer than 32,767 characters is refused. Questions are put to `questions` as
 // they come; the rest of the reading never stops half-way.
 Reading read(const QString& text, const TextParams& params, Questions& questions,
-             Role role = Role::Master);
+             Role role = Role::Master, Grammar grammar = Grammar::Documented);
 
 } // namespace formula

@@ -29,17 +29,22 @@ Simulation simulate(const std::vector<CallPlace>& calls, const Marks& marks)
     for (int i = 0; i < int(calls.size()); ++i) {
         const CallPlace& place = calls[size_t(i)];
         Simulation::State& state = sim.calls[size_t(i)];
-        state.reachable = place.parent < 0 || sim.sideTaken(place.parent, place.onTrue);
+        // A call in a condition is reached with the call that holds it.
+        state.reachable =
+            place.parent < 0 || (place.part == 1 ? sim.calls[size_t(place.parent)].reachable
+                                                 : sim.sideTaken(place.parent, place.onTrue));
         if (place.sameAs >= 0) {
             state.mark = place.sameAsHolds ? Mark::True : Mark::False;
             state.proved = true;
         } else {
-            state.mark = marks.value(conditionKey(place.call->condition), Mark::Unknown);
+            state.mark = marks.value(conditionKey(place.call->condition.text), Mark::Unknown);
         }
         for (const bool ifTrue : {true, false}) {
             const Value* value = ifTrue ? &place.call->ifTrue
                                         : (place.call->ifFalse ? &*place.call->ifFalse : nullptr);
-            if ((value && value->call) || !sim.sideTaken(i, ifTrue))
+            // Only what the formula gives counts: a value that holds calls gives theirs, and
+            // the calls of a condition give none of the formula's.
+            if (place.inCondition || (value && value->callCount() > 0) || !sim.sideTaken(i, ifTrue))
                 continue;
             ++sim.possible;
             sim.resultCall = i;
@@ -59,8 +64,13 @@ QString resultText(const std::vector<CallPlace>& calls, const Simulation& simula
     const Value* value =
         simulation.resultIfTrue ? &call.ifTrue : (call.ifFalse ? &*call.ifFalse : nullptr);
     QString text = value ? value->text : QStringLiteral("Null");
-    for (int i = simulation.resultCall; i >= 0; i = calls[size_t(i)].parent)
-        text += calls[size_t(i)].call->trailing;
+    for (int i = simulation.resultCall; i >= 0; i = calls[size_t(i)].parent) {
+        const CallPlace& place = calls[size_t(i)];
+        text += place.call->trailing;
+        if (place.holder)
+            text = place.holder->text.left(place.at) + text +
+                   place.holder->text.mid(place.at + place.length);
+    }
     return text;
 }
 

@@ -109,15 +109,16 @@ void TestCli::golden_data()
     // check: every message reading has, in the window's words, where it applies.
     row("check-fine", {"check", "simple.txt", "quotes.txt", "continued.txt"});
     row("check-every-diagnosis",
-        {"check", "nocall.txt", "empty.txt", "parentheses.txt", "nestedrefused.txt",
+        {"check", "--strict", "nocall.txt", "empty.txt", "parentheses.txt", "nestedrefused.txt",
          "callincondition.txt", "callaftertext.txt", "quotedcall.txt", "trailing.txt",
          "twocalls.txt", "openquote.txt"});
     row("check-line-end-question", {"check", "--continuation", "", "lineend.txt"});
-    row("check-columns-crlf-non-ascii", {"check", "crlf.txt", "unicode.txt"});
-    row("check-lines", {"check", "--lines", "batch.txt"});
-    row("check-stdin", {"check"}, "Iif(a, b) & c\n");
+    row("check-columns-crlf-non-ascii", {"check", "--strict", "crlf.txt", "unicode.txt"});
+    row("check-lines", {"check", "--strict", "--lines", "batch.txt"});
+    row("check-stdin", {"check", "--strict"}, "Iif(a, b) & c\n");
     row("check-stdin-lines", {"check", "--lines", "-"}, "Iif(a, b)\r\nIif(a, (b)\r\n");
-    row("check-json", {"check", "--json", "openquote.txt", "trailing.txt", "simple.txt"});
+    row("check-json",
+        {"check", "--strict", "--json", "openquote.txt", "trailing.txt", "simple.txt"});
     row("check-limit", {"check", "max.txt", "over.txt"});
     row("check-unreadable", {"check", "simple.txt", "absent.txt", "latin1.txt", "dossier"});
     row("check-dialect-excel-fr", {"check", "--dialect", "excel-fr", "excelfr.txt"});
@@ -133,24 +134,38 @@ void TestCli::golden_data()
     row("format-indent-continuation",
         {"format", "--width", "30", "--indent", "2", "continued.txt"});
     row("format-no-continuation", {"format", "--width", "30", "--continuation", "", "quotes.txt"});
-    row("format-crlf", {"format", "--width", "30", "crlf.txt"});
+    row("format-crlf", {"format", "--strict", "--width", "30", "crlf.txt"});
     row("format-compact", {"format", "--compact", "continued.txt"});
-    row("format-lines-compact", {"format", "--lines", "--compact", "batch.txt"});
-    row("format-lines", {"format", "--lines", "--width", "20", "batch.txt"});
+    row("format-lines-compact", {"format", "--strict", "--lines", "--compact", "batch.txt"});
+    row("format-lines", {"format", "--strict", "--lines", "--width", "20", "batch.txt"});
     row("format-refused-kept", {"format", "parentheses.txt"});
     row("format-json", {"format", "--json", "--width", "30", "simple.txt", "nocall.txt"});
     row("format-sql", {"format", "--dialect", "sql", "--width", "30", "sql.txt"});
 
     // tree
-    row("tree", {"tree", "quotes.txt", "trailing.txt", "callaftertext.txt", "nestedrefused.txt"});
-    row("tree-json", {"tree", "--json", "simple.txt", "callaftertext.txt", "nocall.txt"});
-    row("tree-json-lines-of-a-file", {"tree", "--json", "crlf.txt"});
+    row("tree", {"tree", "--strict", "quotes.txt", "trailing.txt", "callaftertext.txt",
+                 "nestedrefused.txt"});
+    row("tree-json",
+        {"tree", "--strict", "--json", "simple.txt", "callaftertext.txt", "nocall.txt"});
+    row("tree-json-lines-of-a-file", {"tree", "--strict", "--json", "crlf.txt"});
     row("tree-stdin-excel-fr", {"tree", "--dialect", "excel-fr", "-"}, "SI(A1>0;\"oui\";SI(B1;1))");
-    row("tree-unicode", {"tree", "unicode.txt"});
+    row("tree-unicode", {"tree", "--strict", "unicode.txt"});
+
+    // formulas as people copy them, read whole; --strict reads them as the node control does
+    row("check-real", {"check", "--lines", "--dialect", "access", "real.txt"});
+    row("check-real-strict", {"check", "--strict", "--lines", "--dialect", "access", "real.txt"});
+    row("tree-real", {"tree", "--lines", "--dialect", "access", "real.txt"});
+    row("tree-real-fr", {"tree", "--lines", "--dialect", "excel-fr", "real-fr.txt"});
+    row("paths-real", {"paths", "--lines", "--dialect", "access", "real.txt"});
+    row("paths-real-fr", {"paths", "--lines", "--dialect", "excel-fr", "real-fr.txt"});
+    row("format-real", {"format", "--lines", "--width", "40", "--dialect", "access", "real.txt"});
+    row("tree-json-real", {"tree", "--json", "--lines", "--dialect", "excel-fr", "real-fr.txt"});
+    row("paths-json-real", {"paths", "--json", "--dialect", "access", "-"},
+        "=Sum(IIf([Etat] = \"Clos\", 1, 0)) & \" dossiers\"");
 
     // paths
     row("paths", {"paths", "quotes.txt"});
-    row("paths-lines", {"paths", "--lines", "batch.txt"});
+    row("paths-lines", {"paths", "--strict", "--lines", "batch.txt"});
     row("paths-json", {"paths", "--json", "simple.txt"});
     row("paths-sql", {"paths", "--dialect", "sql", "sql.txt"});
 

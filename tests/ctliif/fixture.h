@@ -232,7 +232,7 @@ inline formula::Call callOfTree(morvane::CtlIif* root)
     for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
         morvane::CtlIif* node = *it;
         formula::Call call;
-        call.condition = node->Caption(morvane::ESelectedPartCond);
+        call.condition = formula::Value::ofText(node->Caption(morvane::ESelectedPartCond));
         call.ifTrue = valueOf(node, morvane::ESelectedPartVrai);
         if (node->extVrai())
             call.ifTrue.call = std::make_unique<formula::Call>(built.take(node->extVrai()));

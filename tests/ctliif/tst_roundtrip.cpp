@@ -107,8 +107,9 @@ std::vector<formula::Call> shrinkings(const formula::Call& call)
     };
     if (call.ifFalse)
         variant([](formula::Call& c) { c.ifFalse.reset(); });
-    if (call.condition.size() > 1)
-        variant([](formula::Call& c) { c.condition = QStringLiteral("x"); });
+    if (call.condition.text.size() > 1)
+        variant(
+            [](formula::Call& c) { c.condition = formula::Value::ofText(QStringLiteral("x")); });
     const auto valueVariants = [&](auto slot) {
         const formula::Value& v = slot(const_cast<formula::Call&>(call));
         if (v.call) {

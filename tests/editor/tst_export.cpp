@@ -142,8 +142,8 @@ void TestExport::exportsReadBack()
         formula::FixedAnswers no(false);
         const formula::Reading back =
             formula::read(QString(read).replace(u'\n', u"\r\n"_s), {}, no);
-        QVERIFY(back.call);
-        QVERIFY(formula::sameFormula(*back.call, m_window->miifMaster()->toCall()));
+        QVERIFY(back.call());
+        QVERIFY(formula::sameFormula(*back.call(), m_window->miifMaster()->toCall()));
     }
     // The next export opens where this one went.
     m_services->answerSaveFile(std::nullopt);

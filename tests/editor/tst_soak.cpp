@@ -181,7 +181,7 @@ void holdText(formula::Value& value, const QString& text)
 CallPtr templateCall()
 {
     auto c = std::make_unique<Call>();
-    c->condition = QStringLiteral("Condition");
+    c->condition = formula::Value::ofText(QStringLiteral("Condition"));
     c->ifTrue.text = QStringLiteral("Valeur si vrai");
     c->ifFalse = formula::Value::ofText(QStringLiteral("Valeur si faux"));
     return c;
@@ -325,7 +325,7 @@ public:
     CallPtr call(int depth)
     {
         auto c = std::make_unique<Call>();
-        c->condition = plain();
+        c->condition = formula::Value::ofText(plain());
         if (depth > 0 && chance(45))
             holdCall(c->ifTrue, call(depth - 1));
         else
@@ -359,7 +359,7 @@ public:
                 text += QStringLiteral(" _\r\n");
             text += value + pick(after);
         };
-        argument(c.condition, true);
+        argument(c.condition.text, true);
         argument(c.ifTrue.call ? write(*c.ifTrue.call, lineBreaks) : c.ifTrue.text, false);
         if (c.ifFalse)
             argument(c.ifFalse->call ? write(*c.ifFalse->call, lineBreaks) : c.ifFalse->text,
@@ -779,13 +779,13 @@ private:
     QString textOf(const PartRef& p) const
     {
         const Call* c = at(m_tree.get(), p.path);
-        return p.part == 1 ? c->condition : p.part == 2 ? c->ifTrue.text : c->ifFalse->text;
+        return p.part == 1 ? c->condition.text : p.part == 2 ? c->ifTrue.text : c->ifFalse->text;
     }
     void setTextOf(const PartRef& p, const QString& text)
     {
         Call* c = at(m_tree.get(), p.path);
         if (p.part == 1)
-            c->condition = text;
+            c->condition = formula::Value::ofText(text);
         else
             holdText(p.part == 2 ? c->ifTrue : *c->ifFalse, text);
     }
@@ -1540,7 +1540,7 @@ private:
         for (int i = 0; i < clicks && m_error.isEmpty(); ++i) {
             const int call = int(rng.bounded(int(calls.size())));
             CtlIif* n = node(paths[call]);
-            const QString key = formula::conditionKey(calls[size_t(call)].call->condition);
+            const QString key = formula::conditionKey(calls[size_t(call)].call->condition.text);
             if (rng.bounded(4) == 0) {
                 const auto mark = formula::Mark(rng.bounded(3));
                 static const char16_t* const names[] = {u"Inconnue", u"Vraie", u"Fausse"};
@@ -1619,7 +1619,7 @@ private:
         formula::FixedAnswers no(false);
         const auto back = formula::read(
             QString::fromUtf8(file.readAll()).replace(u'\n', QStringLiteral("\r\n")), m_params, no);
-        expect(back.call && formula::sameFormula(*back.call, *m_tree),
+        expect(back.call() && formula::sameFormula(*back.call(), *m_tree),
                QStringLiteral("the exported text reads otherwise"));
     }
 
@@ -1631,7 +1631,7 @@ private:
         const auto calls = formula::listCalls(*m_tree);
         QStringList texts;
         for (const auto& place : calls) {
-            texts << place.call->condition;
+            texts << place.call->condition.text;
             if (!place.call->ifTrue.call)
                 texts << place.call->ifTrue.text;
             if (place.call->ifFalse && !place.call->ifFalse->call)
@@ -1828,8 +1828,8 @@ private:
                 return place.id + QStringLiteral(": Erreur is set");
             if (n->Edition())
                 return place.id + QStringLiteral(": still in edit");
-            if (n->Caption(1) != c.condition)
-                return differs(QStringLiteral("the condition"), n->Caption(1), c.condition);
+            if (n->Caption(1) != c.condition.text)
+                return differs(QStringLiteral("the condition"), n->Caption(1), c.condition.text);
             const Call* v = nestedOf(c, 2);
             const Call* f = nestedOf(c, 3);
             auto* childV = qobject_cast<CtlIif*>(controls.find(place.id + u'V'));

@@ -29,39 +29,59 @@ inline formula::TextParams paramsForSeed(quint32 seed)
 inline int countCalls(const formula::Call& call)
 {
     int n = 1;
-    if (call.ifTrue.call)
-        n += countCalls(*call.ifTrue.call);
-    if (call.ifFalse && call.ifFalse->call)
-        n += countCalls(*call.ifFalse->call);
+    for (const formula::Nested& nested : formula::nestedCalls(call))
+        n += countCalls(*nested.call);
     return n;
 }
 
 inline int depthOf(const formula::Call& call)
 {
     int deepest = 0;
-    if (call.ifTrue.call)
-        deepest = depthOf(*call.ifTrue.call);
-    if (call.ifFalse && call.ifFalse->call)
-        deepest = qMax(deepest, depthOf(*call.ifFalse->call));
+    for (const formula::Nested& nested : formula::nestedCalls(call))
+        deepest = qMax(deepest, depthOf(*nested.call));
     return 1 + deepest;
 }
 
 class FormulaGenerator
 {
 public:
-    FormulaGenerator(quint32 seed, const formula::TextParams& params) : m_rng(seed), m_p(params) {}
+    // With `mixed`, calls also stand in text, in conditions and beside each other, as the
+    // complete reading reads them.
+    FormulaGenerator(quint32 seed, const formula::TextParams& params, bool mixed = false)
+        : m_rng(seed), m_p(params), m_mixed(mixed)
+    {}
 
     // A call nested at most `depth` levels below, its parts as they read back: trimmed,
-    // without a top-level separator or a call of the function, a value if false never
-    // empty (an empty one is written as none).
+    // without a top-level separator or a call of the function outside calls standing in
+    // text, a value if false never empty (an empty one is written as none).
     formula::Call call(int depth)
     {
         formula::Call c;
-        c.condition = plain(false);
+        c.condition = m_mixed && depth > 0 && chance(25) ? withCalls(depth - 1, true)
+                                                         : formula::Value::ofText(plain(false));
         c.ifTrue = value(depth, false);
         if (chance(70))
             c.ifFalse = value(depth, true);
         return c;
+    }
+
+    // A whole formula: one call, or (mixed) text with calls in it, as a spreadsheet shows
+    // it ("=" first) or not.
+    formula::Value formula(int depth)
+    {
+        if (!m_mixed || chance(30))
+            return formula::Value::ofCall(call(depth));
+        formula::Value f = withCalls(depth, true);
+        if (chance(40)) {
+            if (f.pieces.front().call)
+                f.pieces.insert(f.pieces.begin(), formula::Value::ofText(QStringLiteral("=")));
+            else
+                f.pieces.front().text.prepend(u'=');
+            f.text.prepend(u'=');
+        }
+        if (f.pieces.size() == 1)
+            return formula::Value::ofCall(std::move(*f.pieces.front().call));
+        return f;
     }
 
     // The call written as a user would: the name in any case, spaces around the
@@ -78,11 +98,26 @@ public:
             text += pick({"", " ", " ", "  ", " _\r\n", " _\r\n   "}) + part +
                     pick({"", "", " ", "  "});
         };
-        argument(call.condition, true);
-        argument(call.ifTrue.call ? render(*call.ifTrue.call) : call.ifTrue.text, false);
+        argument(render(call.condition), true);
+        argument(render(call.ifTrue), false);
         if (call.ifFalse)
-            argument(call.ifFalse->call ? render(*call.ifFalse->call) : call.ifFalse->text, false);
+            argument(render(*call.ifFalse), false);
         return text + u')';
+    }
+    QString render(const formula::Value& value)
+    {
+        switch (value.kind) {
+        case formula::Value::Kind::Call:
+            return render(*value.call);
+        case formula::Value::Kind::Mixed: {
+            QString text;
+            for (const formula::Value& piece : value.pieces)
+                text += piece.call ? render(*piece.call) : piece.text;
+            return text;
+        }
+        default:
+            return value.text;
+        }
     }
 
 private:
@@ -94,9 +129,62 @@ private:
 
     formula::Value value(int depth, bool nonEmpty)
     {
-        if (depth > 0 && chance(55))
+        if (depth > 0 && chance(55)) {
+            if (m_mixed && chance(35))
+                return withCalls(depth - 1, false);
             return formula::Value::ofCall(call(depth - 1));
+        }
         return formula::Value::ofText(plain(nonEmpty));
+    }
+
+    // Text with one to three calls in it: never a lone call, unless `lone` allows it (a
+    // condition's lone call still stands in text of its own). The text before a call ends
+    // where a name cannot go on; calls are wrapped in other functions' parentheses or
+    // joined to other text, and brackets hold a separator among it.
+    formula::Value withCalls(int depth, bool lone)
+    {
+        const QString q = m_p.quote;
+        for (;;) {
+            std::vector<formula::Value> pieces;
+            QString text;
+            QString closing; // the parentheses of the functions the calls are wrapped in
+            const auto addText = [&](const QString& t) {
+                if (t.isEmpty())
+                    return;
+                if (!pieces.empty() && !pieces.back().call)
+                    pieces.back().text += t;
+                else
+                    pieces.push_back(formula::Value::ofText(t));
+                text += t;
+            };
+            const int calls = 1 + int(m_rng.bounded(3));
+            for (int i = 0; i < calls; ++i) {
+                if (i > 0)
+                    addText(chance(80) ? pick({" + ", " & ", " * ", " - "})
+                                       : u" & " + q + u"; " + q + u" & ");
+                if (chance(30)) {
+                    addText(pick({"Nz(", "Sum(", "ROUND(", "Left("}));
+                    closing = pick({")", "*2)"}) + closing;
+                }
+                if (chance(25))
+                    addText(chance(75) ? pick({"2 * ", "[Champ] & ", "-"}) : q + u"x" + q + u" & ");
+                formula::Value piece = formula::Value::ofCall(call(depth));
+                piece.text = formula::write(*piece.call, m_p);
+                text += piece.text;
+                pieces.push_back(std::move(piece));
+                if (!closing.isEmpty() && chance(60)) {
+                    addText(closing);
+                    closing.clear();
+                }
+            }
+            addText(closing);
+            if (chance(25))
+                addText(chance(75) ? pick({" > [Echeance]", " / 100", " & [Unité, code]"})
+                                   : u" & " + q + u" kg" + q);
+            if (!lone && pieces.size() == 1)
+                continue;
+            return formula::Value::ofPieces(std::move(pieces), text);
+        }
     }
 
     QString quoted()
@@ -145,6 +233,7 @@ private:
 
     QRandomGenerator m_rng;
     formula::TextParams m_p;
+    bool m_mixed = false;
 };
 
 // The deepest chain 32,767 characters hold: Iif(cN,b,Iif(…,x)), its conditions c0 to c99

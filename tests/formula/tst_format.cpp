@@ -80,8 +80,8 @@ void TestFormat::layout()
     QFETCH(int, width);
     QFETCH(QString, expected);
     const formula::Reading reading = readText(text, params);
-    QVERIFY(reading.call);
-    const QString laidOut = formula::format(*reading.call, reading.params, {indent, width});
+    QVERIFY(reading.call());
+    const QString laidOut = formula::format(*reading.call(), reading.params, {indent, width});
     QCOMPARE(laidOut, expected);
 }
 
@@ -108,9 +108,9 @@ void TestFormat::layoutReadsBackAsTheSameCalls()
                                                "layout:\n%4")
                                     .arg(seed)
                                     .arg(params.separator, params.continuation, laidOut);
-        QVERIFY2(reading.call, qPrintable(context));
+        QVERIFY2(reading.call(), qPrintable(context));
         QVERIFY2(reading.diagnoses().empty(), qPrintable(context));
-        QVERIFY2(formula::sameFormula(*reading.call, original), qPrintable(context));
+        QVERIFY2(formula::sameFormula(*reading.call(), original), qPrintable(context));
     }
     QVERIFY(multiLine > 1000); // most layouts break: the property is about line ends
 }
@@ -129,7 +129,7 @@ void TestFormat::deepestFormulaIsLaidOutOnASmallStack()
     QString laidOut;
     QThread* thread = QThread::create([&] {
         const formula::Reading reading = readText(text, params);
-        laidOut = formula::format(*reading.call, params, {4, 100});
+        laidOut = formula::format(*reading.call(), params, {4, 100});
     });
     thread->setStackSize(256 * 1024);
     thread->start();

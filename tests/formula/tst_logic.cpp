@@ -36,7 +36,7 @@ formula::Reading readText(const QString& text, const formula::TextParams& p = pa
 {
     formula::FixedAnswers no(false);
     formula::Reading reading = formula::read(text, p, no);
-    if (!reading.call)
+    if (!reading.call())
         qFatal("not read: %s", qPrintable(text));
     return reading;
 }
@@ -59,11 +59,11 @@ void TestLogic::callsInVisitingOrder()
 {
     const auto reading = readText(
         QStringLiteral("Iif(a, Iif(b, Iif(a, 1, 2), Iif(c, 3)), Iif(d, 5, Iif(b, 6, 7)))"));
-    const auto calls = formula::listCalls(*reading.call);
+    const auto calls = formula::listCalls(*reading.call());
     QStringList seen;
     for (const formula::CallPlace& p : calls)
         seen << QStringLiteral("%1:%2%3:L%4:%5%6")
-                    .arg(p.call->condition)
+                    .arg(p.call->condition.text)
                     .arg(p.parent)
                     .arg(p.parent < 0 ? QString()
                          : p.onTrue   ? u"V"_s
@@ -104,7 +104,7 @@ void TestLogic::pathsToCallsAndValues()
     QFETCH(QStringList, callPaths);
     QFETCH(QStringList, valuePaths);
     const auto reading = readText(text);
-    const auto calls = formula::listCalls(*reading.call);
+    const auto calls = formula::listCalls(*reading.call());
     QStringList toCalls, toValues;
     for (int i = 0; i < int(calls.size()); ++i) {
         toCalls << formula::pathText(formula::pathToCall(calls, i));
@@ -154,7 +154,7 @@ void TestLogic::whatIf()
     QFETCH(int, possible);
     QFETCH(QString, result);
     const auto reading = readText(text);
-    const auto calls = formula::listCalls(*reading.call);
+    const auto calls = formula::listCalls(*reading.call());
     formula::Marks set;
     for (const QString& m : marks)
         set.insert(formula::conditionKey(m.section(u'=', 0, -2)),
@@ -242,7 +242,7 @@ void TestLogic::checks()
     QFETCH(QStringList, expected);
     const auto reading = readText(text);
     QStringList seen;
-    for (const formula::Finding& f : formula::check(formula::listCalls(*reading.call), params))
+    for (const formula::Finding& f : formula::check(formula::listCalls(*reading.call()), params))
         seen << QStringLiteral("%1:%2:%3").arg(f.call).arg(partName(f.part), kindName(f.kind));
     QCOMPARE(seen, expected);
 }
@@ -254,7 +254,7 @@ void TestLogic::checkTextsAndHelp()
     for (int i = 9; i >= 1; --i)
         deep = QStringLiteral("Iif(c%1, 1, %2)").arg(i).arg(deep);
     const auto reading = readText(deep);
-    const auto calls = formula::listCalls(*reading.call);
+    const auto calls = formula::listCalls(*reading.call());
     auto findings = formula::check(calls, params);
     QCOMPARE(findings.size(), size_t(1));
     QCOMPARE(findings[0].call, 7);
@@ -264,7 +264,7 @@ void TestLogic::checkTextsAndHelp()
     QVERIFY(formula::check(calls, params, {9}).empty());
 
     const auto negated = readText(QStringLiteral("Iif(a > 0, 1, Iif(b, 2, Iif(a <= 0, 3, 4)))"));
-    findings = formula::check(formula::listCalls(*negated.call), params);
+    findings = formula::check(formula::listCalls(*negated.call()), params);
     QCOMPARE(findings.size(), size_t(1));
     QCOMPARE(findings[0].text, u"La condition « a <= 0 » est le contraire de « a > 0 » (niveau "
                                u"1) : elle est toujours vraie sur ce chemin, la valeur si faux "
@@ -272,7 +272,7 @@ void TestLogic::checkTextsAndHelp()
     QCOMPARE(findings[0].help, 108);
 
     const auto repeated = readText(QStringLiteral("Iif(a, Iif(a, 1, 2), 3)"));
-    findings = formula::check(formula::listCalls(*repeated.call), params);
+    findings = formula::check(formula::listCalls(*repeated.call()), params);
     QCOMPARE(findings[0].text, u"La condition « a » est déjà vraie sur ce chemin (niveau 1) : la "
                                u"valeur si faux ne peut jamais être choisie.");
     QCOMPARE(findings[0].help, 102);
@@ -345,7 +345,7 @@ void TestLogic::deepestFormula()
     int possible = 0;
     QVERIFY(testing::onSmallStack([&] {
         const auto reading = readText(chain.text, {"Iif", ",", "", "\""});
-        const auto calls = formula::listCalls(*reading.call);
+        const auto calls = formula::listCalls(*reading.call());
         listed = calls.size();
         findings = formula::check(calls, {"Iif", ",", "", "\""}).size();
         possible = formula::simulate(calls, {}).possible;

@@ -74,10 +74,10 @@ void TestPaths::paths()
     QFETCH(QString, text);
     QFETCH(QStringList, expected);
     const formula::Reading reading = readText(text);
-    QVERIFY(reading.call);
-    QCOMPARE(pathLines(*reading.call), expected);
+    QVERIFY(reading.call());
+    QCOMPARE(pathLines(*reading.call()), expected);
     // Kept, the outcomes are the same as visited.
-    const std::vector<formula::Outcome> kept = formula::outcomes(*reading.call);
+    const std::vector<formula::Outcome> kept = formula::outcomes(*reading.call());
     QCOMPARE(qsizetype(kept.size()), expected.size());
     for (size_t i = 0; i < kept.size(); ++i)
         QCOMPARE(formula::pathText(kept[i]) + u" → " + formula::valueText(kept[i]),
@@ -88,7 +88,7 @@ void TestPaths::sourcesPointAtTheValues()
 {
     const QString text = QStringLiteral("Iif(a, \"un\", Iif(b, deux))");
     const formula::Reading reading = readText(text);
-    const std::vector<formula::Outcome> kept = formula::outcomes(*reading.call);
+    const std::vector<formula::Outcome> kept = formula::outcomes(*reading.call());
     QCOMPARE(kept.size(), size_t(3));
     const auto at = [&text](const formula::Outcome& o) {
         return text.mid(o.source->span.start, o.source->span.end - o.source->span.start);
@@ -109,7 +109,7 @@ void TestPaths::deepestFormulaHasAllItsPaths()
     int never = 0;
     QVERIFY(testing::onSmallStack([&] {
         const formula::Reading reading = readText(chain.text);
-        formula::visitOutcomes(*reading.call, [&](const formula::Outcome& o) {
+        formula::visitOutcomes(*reading.call(), [&](const formula::Outcome& o) {
             ++paths;
             never += o.never ? 1 : 0;
             longest = qMax(longest, qsizetype(o.tests.size()));

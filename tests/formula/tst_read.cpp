@@ -235,22 +235,22 @@ void TestRead::read()
     const formula::Reading reading =
         formula::read(text, {params[0], params[1], params[2], params[3]}, script);
 
-    QCOMPARE(reading.call ? formula::outline(*reading.call) : QStringList(), calls);
+    QCOMPARE(reading.call() ? formula::outline(*reading.call()) : QStringList(), calls);
     QStringList shown;
     for (const Diagnosis& d : reading.diagnoses())
         shown << describe(d);
     QCOMPARE(shown, boxes);
     QCOMPARE(script.unused(), 0);
     QCOMPARE(script.unscripted(), 0);
-    QCOMPARE(reading.call == nullptr, calls.isEmpty());
+    QCOMPARE(reading.call() == nullptr, calls.isEmpty());
     // Written back, what was read reads the same.
-    if (reading.call && reading.call->trailing.isEmpty() && !text.contains(u'\r')) {
-        const QString written = formula::write(*reading.call, reading.params);
+    if (reading.call() && reading.call()->trailing.isEmpty() && !text.contains(u'\r')) {
+        const QString written = formula::write(*reading.call(), reading.params);
         formula::FixedAnswers no(false);
         const formula::Reading again = formula::read(written, reading.params, no);
-        QVERIFY(again.call);
-        QVERIFY(formula::sameFormula(*again.call, *reading.call));
-        QCOMPARE(formula::write(*again.call, again.params), written);
+        QVERIFY(again.call());
+        QVERIFY(formula::sameFormula(*again.call(), *reading.call()));
+        QCOMPARE(formula::write(*again.call(), again.params), written);
     }
 }
 
@@ -260,11 +260,11 @@ void TestRead::emptyParametersTakeTheDefaults()
     const formula::Reading master =
         formula::read(QStringLiteral("Iif(a, \"b, c\")"), {"", "", "", ""}, no);
     QCOMPARE(master.params, (formula::TextParams{"Iif", ", ", "", "\""}));
-    QCOMPARE(formula::outline(*master.call), QStringList{"P [a][\"b, c\"]~"});
+    QCOMPARE(formula::outline(*master.call()), QStringList{"P [a][\"b, c\"]~"});
     // Below the master the parameters are taken as given: no quote, no separator found.
     const formula::Reading nested = formula::read(QStringLiteral("Iif(a, \"b, c\")"),
                                                   {"Iif", "", "", ""}, no, formula::Role::Nested);
-    QVERIFY(!nested.call);
+    QVERIFY(!nested.call());
     QCOMPARE(nested.refusal->help, 11);
 }
 
@@ -273,7 +273,7 @@ void TestRead::tooLongIsRefusedWithItsLength()
     formula::FixedAnswers no(false);
     const QString text = QStringLiteral("Iif(a, ") + QString(32760, u'x') + u')';
     const formula::Reading reading = formula::read(text, {}, no);
-    QVERIFY(!reading.call);
+    QVERIFY(!reading.call());
     QCOMPARE(reading.refusal->text,
              kError + QStringLiteral("La formule est trop longue : elle compte 32768 caractères, "
                                      "et une formule en compte au plus 32767."));
@@ -281,7 +281,7 @@ void TestRead::tooLongIsRefusedWithItsLength()
     QCOMPARE(reading.refusal->icon, Diagnosis::Icon::Exclamation);
     // One character less reads.
     formula::FixedAnswers again(false);
-    QVERIFY(formula::read(text.left(32760) + u')', {}, again).call);
+    QVERIFY(formula::read(text.left(32760) + u')', {}, again).call());
 }
 
 // Every part points at its own characters in what the user typed, across the removed
@@ -292,19 +292,19 @@ void TestRead::spansPointIntoTheTextGiven()
                                         "1, 2) & \" kg\") & x");
     formula::FixedAnswers no(false);
     const formula::Reading reading = formula::read(text, {}, no);
-    QVERIFY(reading.call);
-    const formula::Call& call = *reading.call;
+    QVERIFY(reading.call());
+    const formula::Call& call = *reading.call();
     const auto at = [&text](formula::Span span) {
         return text.mid(span.start, span.end - span.start);
     };
     QCOMPARE(at(call.span), text.mid(2, text.indexOf(u" & x") - 2));
-    QCOMPARE(at(call.conditionSpan), u"a > 0");
+    QCOMPARE(at(call.condition.span), u"a > 0");
     QCOMPARE(at(call.ifTrue.span), u"\"oui\"");
     QCOMPARE(at(call.ifFalse->span), u"Iif(b\r\nIs Null, 1, 2) & \" kg\"");
     QCOMPARE(at(call.trailingSpan), u" & x");
     const formula::Call& nested = *call.ifFalse->call;
-    QCOMPARE(at(nested.conditionSpan), u"b\r\nIs Null");
-    QCOMPARE(nested.condition, u"b Is Null");
+    QCOMPARE(at(nested.condition.span), u"b\r\nIs Null");
+    QCOMPARE(nested.condition.text, u"b Is Null");
     QCOMPARE(at(nested.trailingSpan), u" & \" kg\"");
     QCOMPARE(reading.textAsRead(*call.ifFalse), u"Iif(b Is Null, 1, 2) & \" kg\"");
     // A box points where its reason stands.
@@ -323,8 +323,8 @@ void TestRead::nestedCallsAreReadInLinearTime()
         text = QStringLiteral("Iif(a,b,") + text + u')';
     formula::FixedAnswers no(false);
     const formula::Reading reading = formula::read(text, {"Iif", ",", "", "\""}, no);
-    QVERIFY(reading.call);
-    const formula::Call* call = reading.call.get();
+    QVERIFY(reading.call());
+    const formula::Call* call = reading.call();
     int levels = 1;
     while (call->ifFalse && call->ifFalse->call) {
         QVERIFY(call->ifFalse->text.isEmpty()); // pointed at, not copied
@@ -332,7 +332,7 @@ void TestRead::nestedCallsAreReadInLinearTime()
         ++levels;
     }
     QCOMPARE(levels, 3000);
-    QCOMPARE(formula::write(*reading.call, reading.params), text);
+    QCOMPARE(formula::write(*reading.call(), reading.params), text);
 }
 
 // Reading never recurses: the deepest formula a text can hold (3,640 calls in 32,767
@@ -346,8 +346,8 @@ void TestRead::deepestFormulaReadsOnASmallStack()
     QThread* thread = QThread::create([&text, &read] {
         formula::FixedAnswers no(false);
         formula::Reading reading = formula::read(text, {"Iif", ",", "", "\""}, no);
-        read = reading.call && formula::write(*reading.call, reading.params) == text &&
-               formula::sameFormula(*reading.call, *reading.call);
+        read = reading.call() && formula::write(*reading.call(), reading.params) == text &&
+               formula::sameFormula(*reading.call(), *reading.call());
     });
     thread->setStackSize(256 * 1024);
     thread->start();

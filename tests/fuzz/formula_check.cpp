@@ -10,6 +10,8 @@
 #include <formula/tokens.h>
 #include <formula/whatif.h>
 
+#include <QRegularExpression>
+
 #include <vector>
 
 namespace fuzzing {
@@ -20,24 +22,34 @@ bool inside(formula::Span span, qsizetype size)
     return span.start >= 0 && span.start <= span.end && span.end <= size;
 }
 
+// Every value of a formula, its pieces' included, and every call.
+template <typename Visit> void visitValues(const formula::Value& formula, Visit visit)
+{
+    std::vector<const formula::Value*> pending{&formula};
+    while (!pending.empty()) {
+        const formula::Value& v = *pending.back();
+        pending.pop_back();
+        visit(v);
+        for (const formula::Value& piece : v.pieces)
+            pending.push_back(&piece);
+        if (const formula::Call* c = v.call.get()) {
+            pending.push_back(&c->condition);
+            pending.push_back(&c->ifTrue);
+            if (c->ifFalse)
+                pending.push_back(&*c->ifFalse);
+        }
+    }
+}
+
 QString checkSpans(const formula::Reading& reading, qsizetype size)
 {
-    std::vector<const formula::Call*> pending;
-    if (reading.call)
-        pending.push_back(reading.call.get());
-    while (!pending.empty()) {
-        const formula::Call& c = *pending.back();
-        pending.pop_back();
-        for (const formula::Span span : {c.span, c.conditionSpan, c.trailingSpan, c.ifTrue.span})
-            if (!inside(span, size))
-                return QStringLiteral("a span lies outside the text");
-        if (c.ifFalse && !inside(c.ifFalse->span, size))
-            return QStringLiteral("a span lies outside the text");
-        if (c.ifTrue.call)
-            pending.push_back(c.ifTrue.call.get());
-        if (c.ifFalse && c.ifFalse->call)
-            pending.push_back(c.ifFalse->call.get());
-    }
+    bool outside = false;
+    visitValues(reading.formula, [&](const formula::Value& v) {
+        outside = outside || (reading.hasTree() && !inside(v.span, size)) ||
+                  (v.call && (!inside(v.call->span, size) || !inside(v.call->trailingSpan, size)));
+    });
+    if (outside)
+        return QStringLiteral("a span lies outside the text");
     for (const formula::Diagnosis& d : reading.diagnoses())
         if (!inside(d.span, size))
             return QStringLiteral("a box points outside the text");
@@ -55,73 +67,129 @@ bool onlyTrailingNotices(const std::vector<formula::Diagnosis>& boxes)
     return true;
 }
 
-// A formula with n calls has n + 1 values: each call adds one.
-qsizetype countCalls(const formula::Call& root)
+qsizetype countCalls(const formula::Value& formula)
 {
     qsizetype n = 0;
-    std::vector<const formula::Call*> pending{&root};
-    while (!pending.empty()) {
-        const formula::Call& c = *pending.back();
-        pending.pop_back();
-        ++n;
-        if (c.ifTrue.call)
-            pending.push_back(c.ifTrue.call.get());
-        if (c.ifFalse && c.ifFalse->call)
-            pending.push_back(c.ifFalse->call.get());
+    visitValues(formula, [&n](const formula::Value& v) { n += v.call ? 1 : 0; });
+    return n;
+}
+
+// A value kept as it was typed (in error, or a call in quotes), or an empty value if false,
+// which is written as none: the text written may not read back the same.
+bool anyKeptAsTyped(const formula::Value& formula)
+{
+    bool kept = false;
+    visitValues(formula, [&kept](const formula::Value& v) {
+        kept = kept || v.isError() || v.kind == formula::Value::Kind::QuotedCall;
+        if (const formula::Call* c = v.call.get())
+            kept = kept || (c->ifFalse && c->ifFalse->kind == formula::Value::Kind::Text &&
+                            c->ifFalse->text.isEmpty());
+    });
+    return kept;
+}
+
+// The values a formula gives: each side of a call that stands outside conditions, unless
+// that side holds calls, which give theirs.
+qsizetype countOutcomes(const std::vector<formula::CallPlace>& calls)
+{
+    qsizetype n = 0;
+    for (const formula::CallPlace& place : calls) {
+        if (place.inCondition)
+            continue;
+        const formula::Call& c = *place.call;
+        n += c.ifTrue.callCount() > 0 ? 0 : 1;
+        n += c.ifFalse && c.ifFalse->callCount() > 0 ? 0 : 1;
     }
     return n;
 }
 
-bool anyInError(const formula::Call& root)
-{
-    std::vector<const formula::Call*> pending{&root};
-    while (!pending.empty()) {
-        const formula::Call& c = *pending.back();
-        pending.pop_back();
-        if (c.ifTrue.kind != formula::Value::Kind::Text &&
-            c.ifTrue.kind != formula::Value::Kind::Call)
-            return true;
-        if (c.ifFalse && c.ifFalse->kind != formula::Value::Kind::Text &&
-            c.ifFalse->kind != formula::Value::Kind::Call)
-            return true;
-        // An empty value if false is written as none.
-        if (c.ifFalse && c.ifFalse->kind == formula::Value::Kind::Text && c.ifFalse->text.isEmpty())
-            return true;
-        if (c.ifTrue.call)
-            pending.push_back(c.ifTrue.call.get());
-        if (c.ifFalse && c.ifFalse->call)
-            pending.push_back(c.ifFalse->call.get());
-    }
-    return false;
-}
 // What the formula decides, for any formula read: the calls listed in order, findings on
 // calls that exist, and trying values out always leaves a value.
-QString checkLogic(const formula::Call& root, const formula::TextParams& params, const Input& input)
+QString checkLogic(const formula::Value& formula, const formula::TextParams& params,
+                   const Input& input)
 {
-    const std::vector<formula::CallPlace> calls = formula::listCalls(root);
-    if (qsizetype(calls.size()) != countCalls(root))
+    const std::vector<formula::CallPlace> calls = formula::listCalls(formula);
+    if (qsizetype(calls.size()) != countCalls(formula))
         return QStringLiteral("a call left out of the list");
-    for (size_t i = 1; i < calls.size(); ++i)
-        if (calls[i].parent < 0 || size_t(calls[i].parent) >= i ||
-            calls[i].level != calls[size_t(calls[i].parent)].level + 1 ||
+    for (size_t i = 0; i < calls.size(); ++i) {
+        const int parent = calls[i].parent;
+        if ((parent < 0) != (calls[i].part == 0) || (parent >= 0 && size_t(parent) >= i) ||
+            calls[i].level != (parent < 0 ? 1 : calls[size_t(parent)].level + 1) ||
             (calls[i].sameAs >= 0 && size_t(calls[i].sameAs) >= i))
             return QStringLiteral("a call listed before its parent");
+        if (formula::pathName(calls, int(i)).isEmpty())
+            return QStringLiteral("a call without a name");
+    }
     for (const formula::Finding& f : formula::check(calls, params, {3}))
         if (f.call < 0 || size_t(f.call) >= calls.size() || f.text.isEmpty() || f.help < 101 ||
             f.help > 108)
             return QStringLiteral("a finding out of place");
+    if (formula::simulate(calls, {}).possible != countOutcomes(calls))
+        return QStringLiteral("the simulation counts otherwise than the paths");
     // Marks from the input's bytes, one condition in three.
     formula::Marks marks;
     for (size_t i = 0; i < calls.size(); i += 3)
-        marks.insert(formula::conditionKey(calls[i].call->condition),
+        marks.insert(formula::conditionKey(calls[i].call->condition.text),
                      formula::Mark(quint8(input.text.size() + qsizetype(i)) % 3));
     const formula::Simulation sim = formula::simulate(calls, marks);
     if (sim.possible < 1 || (sim.resultCall >= 0) != (sim.possible == 1))
         return QStringLiteral("a simulation with no value left");
     if (formula::pathText(formula::pathToValue(calls, int(calls.size()) - 1, false)).isEmpty())
         return QStringLiteral("a path with no words");
+    qsizetype paths = 0;
+    formula::visitOutcomes(formula, [&paths](const formula::Outcome&) { ++paths; });
+    if (paths != countOutcomes(calls))
+        return QStringLiteral("a value without its path");
     return {};
 }
+
+// One reading of the input: a tree, or why there is none, never both; spans in the text;
+// the questions first; and a formula read without a word but about the text after a call
+// writes back to a text that reads the same, laid out or not.
+QString checkReading(const Input& input, formula::Grammar grammar, formula::Reading& reading)
+{
+    BitAnswers answers(input);
+    reading = formula::read(input.text, input.params, answers, formula::Role::Master, grammar);
+    if (reading.hasTree() && reading.refusal)
+        return QStringLiteral("a call and a refusal");
+    if (const QString spans = checkSpans(reading, input.text.size()); !spans.isEmpty())
+        return spans;
+    const std::vector<formula::Diagnosis> boxes = reading.diagnoses();
+    for (size_t i = 0; i < boxes.size(); ++i)
+        if (boxes[i].isQuestion() != (i < reading.questions.size()))
+            return QStringLiteral("a question among the other boxes");
+    if (!reading.hasTree())
+        return {};
+    if (const QString logic = checkLogic(reading.formula, reading.params, input); !logic.isEmpty())
+        return logic;
+    if (!onlyTrailingNotices(boxes) || anyKeptAsTyped(reading.formula) ||
+        reading.params.separator.trimmed().size() != 1)
+        return {};
+    const QString written = formula::write(reading.formula, reading.params);
+    if (!input.params.continuation.isEmpty() && written.contains(input.params.continuation))
+        return {}; // the marker would be taken out of the text written
+    formula::FixedAnswers no(false);
+    const formula::Reading again =
+        formula::read(written, reading.params, no, formula::Role::Master, grammar);
+    if (!again.hasTree())
+        return QStringLiteral("the text written does not read: ") + written;
+    if (!formula::sameFormula(again.formula, reading.formula))
+        return QStringLiteral("the text written reads otherwise: ") + written;
+    if (formula::write(again.formula, again.params) != written)
+        return QStringLiteral("written twice differs: ") + written;
+
+    // Laid out on narrow lines, pasted back with the window's line ends, it reads the same.
+    const QString laidOut = formula::format(reading.formula, reading.params, {2, 20});
+    if (laidOut.size() <= 32767) {
+        const formula::Reading back =
+            formula::read(QString(laidOut).replace(u'\n', QStringLiteral("\r\n")), reading.params,
+                          no, formula::Role::Master, grammar);
+        if (!back.hasTree() || !formula::sameFormula(back.formula, reading.formula))
+            return QStringLiteral("the layout reads otherwise: ") + laidOut;
+    }
+    return {};
+}
+
 // What each character is, for any text: one kind a character, and parentheses that pair up
 // as they nest.
 QString checkTokens(const Input& input)
@@ -159,48 +227,23 @@ QString checkFormula(const QByteArray& data)
     const Input input = Input::decode(data);
     if (const QString tokens = checkTokens(input); !tokens.isEmpty())
         return tokens;
-    BitAnswers answers(input);
-    const formula::Reading reading = formula::read(input.text, input.params, answers);
-    if (reading.call && reading.refusal)
-        return QStringLiteral("a call and a refusal");
-    if (const QString spans = checkSpans(reading, input.text.size()); !spans.isEmpty())
-        return spans;
-    const std::vector<formula::Diagnosis> boxes = reading.diagnoses();
-    for (size_t i = 0; i < boxes.size(); ++i)
-        if (boxes[i].isQuestion() != (i < reading.questions.size()))
-            return QStringLiteral("a question among the other boxes");
-    if (reading.call)
-        if (const QString logic = checkLogic(*reading.call, reading.params, input);
-            !logic.isEmpty())
-            return logic;
-    if (!reading.call || !onlyTrailingNotices(boxes) || anyInError(*reading.call) ||
-        reading.params.separator.trimmed().size() != 1)
-        return {};
-    const QString written = formula::write(*reading.call, reading.params);
-    if (!input.params.continuation.isEmpty() && written.contains(input.params.continuation))
-        return {}; // the marker would be taken out of the text written
-    formula::FixedAnswers no(false);
-    const formula::Reading again = formula::read(written, reading.params, no);
-    if (!again.call)
-        return QStringLiteral("the text written does not read: ") + written;
-    if (!formula::sameFormula(*again.call, *reading.call))
-        return QStringLiteral("the text written reads otherwise: ") + written;
-    if (formula::write(*again.call, again.params) != written)
-        return QStringLiteral("written twice differs: ") + written;
-
-    // Laid out on narrow lines, pasted back with the window's line ends, it reads the same.
-    const QString laidOut = formula::format(*reading.call, reading.params, {2, 20});
-    if (laidOut.size() <= 32767) {
-        const formula::Reading back = formula::read(
-            QString(laidOut).replace(u'\n', QStringLiteral("\r\n")), reading.params, no);
-        if (!back.call || !formula::sameFormula(*back.call, *reading.call))
-            return QStringLiteral("the layout reads otherwise: ") + laidOut;
-    }
-    // Every value is on one path.
-    qsizetype paths = 0;
-    formula::visitOutcomes(*reading.call, [&paths](const formula::Outcome&) { ++paths; });
-    if (paths != countCalls(*reading.call) + 1)
-        return QStringLiteral("a value without its path");
+    formula::Reading documented;
+    if (const QString wrong = checkReading(input, formula::Grammar::Documented, documented);
+        !wrong.isEmpty())
+        return wrong;
+    formula::Reading complete;
+    if (const QString wrong = checkReading(input, formula::Grammar::Complete, complete);
+        !wrong.isEmpty())
+        return u"complete reading: " + wrong;
+    // What the documented reading reads without a word, the complete one reads the same,
+    // brackets aside: they hide a separator from the complete reading only.
+    if (documented.hasTree() && documented.diagnoses().empty() &&
+        !input.text.contains(QRegularExpression(QStringLiteral("[\\[\\]{}]"))) &&
+        (!complete.hasTree() || !complete.diagnoses().empty() ||
+         !formula::sameFormula(complete.formula, documented.formula) ||
+         formula::write(complete.formula, complete.params) !=
+             formula::write(documented.formula, documented.params)))
+        return QStringLiteral("the complete reading reads otherwise");
     return {};
 }
 

@@ -63,13 +63,13 @@ QString compareWithLibrary(Run& run, const Input& input)
     if (shown != expected)
         return QStringLiteral("the tree shows the boxes\n  %1\nthe library reads\n  %2")
             .arg(shown.join(u"\n  "), expected.join(u"\n  "));
-    if (bool(reading.call) == run.master->Erreur())
-        return reading.call ? QStringLiteral("the library reads a call")
-                            : QStringLiteral("the library reads no call");
-    if (reading.call && !formula::sameFormula(callOfTree(run.master), *reading.call))
+    if (bool(reading.call()) == run.master->Erreur())
+        return reading.call() ? QStringLiteral("the library reads a call")
+                              : QStringLiteral("the library reads no call");
+    if (reading.call() && !formula::sameFormula(callOfTree(run.master), *reading.call()))
         return QStringLiteral("the tree shows\n  %1\nthe library reads\n  %2")
             .arg(formula::outline(callOfTree(run.master)).join(u"\n  "),
-                 formula::outline(*reading.call).join(u"\n  "));
+                 formula::outline(*reading.call()).join(u"\n  "));
     return {};
 }
 
