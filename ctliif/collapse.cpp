@@ -25,7 +25,7 @@ qint32 CtlIif::callsBelow() const
 
 void CtlIif::setCollapsed(bool collapsed)
 {
-    collapsed = collapsed && (m_extVrai || m_extFaux);
+    collapsed = collapsed && hasChildren();
     if (m_collapsed == collapsed)
         return;
     m_collapsed = collapsed;
@@ -55,13 +55,11 @@ void CtlIif::applyCollapse()
         }
         if (node->m_collapsed) {
             // The branch may have grown or lost calls since; with none left it is open.
-            node->m_collapsed = node->m_extVrai || node->m_extFaux;
+            node->m_collapsed = node->hasChildren();
             node->updateCollapseBadge();
         }
         const bool below = folded || node->m_collapsed;
-        for (CtlIif* child : {node->m_extVrai.data(), node->m_extFaux.data()})
-            if (child)
-                pending.push_back({child, below});
+        node->forEachChild([&pending, below](CtlIif* child) { pending.push_back({child, below}); });
     }
 }
 

@@ -49,6 +49,8 @@ constexpr std::array<QRect, 5> kLabelPlaces = {
     QRect(120, 0, 2775, 315), QRect(120, 120, 2655, 195), QRect(100, 410, 2800, 495),
     QRect(100, 980, 1365, 825), QRect(1535, 980, 1365, 825)};
 
+constexpr QRect kFormulaPlace(100, 410, 2800, 1395);
+
 // A label of fixed size does not ask its node to lay out again each time its
 // text changes, which would post one request per label while a tree is built.
 void place(QWidget* widget, const QRect& twips, int zoomPercent)
@@ -151,10 +153,13 @@ void CtlIif::setTitre(const QString& value)
     updateTitleToolTip();
 }
 
-// The title, whole even when a deep path is cut with "…", and the call's level.
+// The title, whole even when a deep path is cut with "…", the call's level, and on the top
+// box the text the formula puts around its call, the call shown as ●.
 void CtlIif::updateTitleToolTip()
 {
-    const QString tip = Titre() + QStringLiteral("\nNiveau : ") + QString::number(m_niveau);
+    QString tip = Titre() + QStringLiteral("\nNiveau : ") + QString::number(m_niveau);
+    if (!m_avant.isEmpty() || !m_suite.isEmpty())
+        tip += QStringLiteral("\nFormule : ") + m_avant + QStringLiteral("●") + m_suite;
     for (QLabel* label : m_titleLabels)
         label->setToolTip(tip);
 }
@@ -309,6 +314,9 @@ void CtlIif::placeLabels(int zoom)
         place(m_titleLabels[size_t(i)], kLabelPlaces[size_t(i)], zoom);
     for (int i = 0; i < 3; ++i)
         place(m_partLabels[size_t(i)], kLabelPlaces[size_t(i + 2)], zoom);
+    // The formula's own box shows the formula in the whole of its body.
+    if (m_formulaBox)
+        place(m_partLabels[0], kFormulaPlace, zoom);
     placeCollapseBadge(zoom);
 }
 

@@ -11,6 +11,7 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <vector>
 
 class QMenu;
 
@@ -146,6 +147,9 @@ public:
     // The master of the tree; throws tavrin::Error when MasterId names no control.
     CtlIif* MasterCtl() const;
     PointAncr RefPointAncr(ESelectedPart part) const;
+    // Where the lines to the boxes of a part's calls start: a value's exit point, the middle
+    // of the bottom edge for the condition and the formula's own box.
+    PointAncr exitPoint(ESelectedPart part) const;
 
     bool DeselectAll();
     void PreSelecCtl(ESelectedPart part);
@@ -156,6 +160,34 @@ public:
     // A quiet tree tells nothing while it is built: the host rebuilds it from a text it
     // was already told about, as when a change is undone.
     void setQuiet(bool quiet) { m_quiet = quiet; }
+    // The complete reading: every call of a text, wherever it stands (after "=", inside
+    // another function, beside another call, in a condition, after other text in a
+    // value), the text around the calls kept. A node reads the documented way unless its
+    // host says otherwise before setting Texte; its children read as it does.
+    bool LectureComplete() const { return m_complete; }
+    void setLectureComplete(bool complete) { m_complete = complete; }
+    // The top box of a formula of several calls side by side: it shows the formula, and
+    // each of its calls is a child box.
+    bool isFormulaBox() const { return m_formulaBox; }
+    // The text the formula puts around the call of the top box, as "=Sum(" and ")": kept in
+    // the formula, shown in the title's tooltip.
+    QString textBefore() const { return m_avant; }
+    QString textAfter() const { return m_suite; }
+    // The number of this box among the calls of its parent's part; 0 when the part is
+    // exactly this call (the box is the parent's extVrai or extFaux).
+    qint32 rank() const { return m_rank; }
+    // Whether a part shows calls of its own: a value that is one call, or text with calls in it.
+    bool partHoldsCalls(qint32 part) const;
+    // Whether a part is text with calls in it, each shown by a child box.
+    bool holdsTextWithCalls(qint32 part) const { return !pieces(part).empty(); }
+    // The child boxes in visiting order: the calls of the condition, of the value if true,
+    // then of the value if false, each part's in text order.
+    template <typename Visit> void forEachChild(Visit visit) const;
+    std::vector<CtlIif*> children() const;
+    bool hasChildren() const;
+    // The whole tree as a formula value, the text around the top call and the formula box's
+    // text with calls included; what the window's logic, export and history read.
+    formula::Value toFormula() const;
     // Selects the box as a click on its title does, without a drag; false while an edit
     // with changes holds the tree.
     bool selectBox();
@@ -290,6 +322,16 @@ private:
     void tell(const formula::Diagnosis& diagnosis);
     void refuse(const std::optional<formula::Diagnosis>& why);
     void build(const formula::Reading& reading);
+    struct BuildItem
+    {
+        CtlIif* node;
+        const formula::Call* call;
+        ESelectedPart part;
+        qint32 rank;
+        const formula::Value* value;
+        const formula::Diagnosis* notice;
+    };
+    void buildCalls(std::vector<BuildItem> items, const formula::Reading& reading);
     void fill(const formula::Call& call, const formula::Reading& reading);
     CtlIif* showValue(ESelectedPart part, const formula::Value& value);
     void markValueInError(ESelectedPart part, const QString& text);
@@ -297,6 +339,7 @@ private:
     void reportParseFailure(const std::exception& failure);
     CtlIif* nodeInEdit();
     void applyEdit(const QString& newText);
+    void applyEditCompletely(ESelectedPart part, const QString& newText);
     bool refusesPartText(const QString& text);
 
     // mouse and keyboard
@@ -327,10 +370,41 @@ private:
     void rebuildOwnText();
     void AjoutCtl(ESelectedPart part);
     CtlIif* addChild(ESelectedPart part);
+    // A box for a call that stands in the text of a part: its number among the part's calls.
+    CtlIif* addPieceChild(ESelectedPart part, qint32 rank);
+    CtlIif* createChild(ESelectedPart part, qint32 rank);
+    // Text with calls in it, and the calls a part holds.
+    struct Piece
+    {
+        enum class Kind { Text, Call, Error };
+        Kind kind = Kind::Text;
+        // The text between the calls, a call kept as typed (Error), or a call's text as read
+        // until its box takes over.
+        QString text;
+        QPointer<CtlIif> child; // the box of a call
+    };
+    std::vector<Piece>& pieces(qint32 part);
+    const std::vector<Piece>& pieces(qint32 part) const;
+    void setPieceChild(ESelectedPart part, size_t index, CtlIif* child);
+    void detachPieceChild(CtlIif* child);
+    QString piecesText(qint32 part) const;
+    QString placeholder(qint32 part) const;
+    // Building from a reading, and a part of it from text.
+    void buildFormula(const formula::Reading& reading);
+    void fillPieces(ESelectedPart part, const formula::Value& value);
+    CtlIif* addPieceChildFor(ESelectedPart part, size_t index);
+    bool rebuildPart(ESelectedPart part, const QString& text);
+    bool rebuildFormula(const QString& text);
+    std::vector<std::pair<const CtlIif*, formula::Call*>> partValue(qint32 part,
+                                                                    formula::Value& value) const;
+    static void fillCalls(const CtlIif* top, formula::Call* root);
+    void removeCalls(ESelectedPart part);
+    void removePieceChild(CtlIif* child);
     bool DemandeSuppr();
     void SelecCtl();
     void EffaceLignes();
     void detachChild(ESelectedPart part);
+    void detachChildNode(CtlIif* child);
     void setPicture(int resource);
     void updateTitleToolTip();
 
@@ -400,6 +474,11 @@ private:
     bool m_countedNonRoot = false; // listened and below a parent: counted for raise()
     bool m_idFixe = false;
     bool m_quiet = false;
+    bool m_complete = false;
+    bool m_formulaBox = false;
+    qint32 m_rank = 0;
+    QString m_avant;                            // text before the top call, kept as read
+    std::array<std::vector<Piece>, 3> m_pieces; // per part: empty unless text with calls
 
     qint32 m_left = 0;
     qint32 m_top = 0;
@@ -426,5 +505,18 @@ private:
 
     void setParentPartValue(qint32 value) { m_parentPart = ESelectedPart(value); }
 };
+
+template <typename Visit> void CtlIif::forEachChild(Visit visit) const
+{
+    for (qint32 part = ESelectedPartCond; part <= ESelectedPartFaux; ++part) {
+        if (part == ESelectedPartVrai && m_extVrai)
+            visit(m_extVrai.data());
+        if (part == ESelectedPartFaux && m_extFaux)
+            visit(m_extFaux.data());
+        for (const Piece& piece : m_pieces[size_t(part - 1)])
+            if (piece.child)
+                visit(piece.child.data());
+    }
+}
 
 } // namespace morvane

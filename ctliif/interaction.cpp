@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 
+#include <algorithm>
 #include <cmath>
 
 namespace morvane {
@@ -184,23 +185,32 @@ void CtlIif::setKeyPart(qint32 part)
     m_keyPart = part;
 }
 
-// The box an arrow leads to: up to the parent, down to the value if true's box (else the
-// value if false's), left and right between the two boxes of one parent.
+// The box an arrow leads to: up to the parent, down to its first child, left and right
+// between the children of one parent, in their order.
 CtlIif* CtlIif::neighbour(int key) const
 {
     switch (key) {
     case Qt::Key_Up:
         return m_relayTo;
-    case Qt::Key_Down:
+    case Qt::Key_Down: {
         if (m_collapsed)
             return nullptr;
-        return m_extVrai ? m_extVrai.data() : m_extFaux.data();
+        CtlIif* first = nullptr;
+        forEachChild([&first](CtlIif* child) { first = first ? first : child; });
+        return first;
+    }
     case Qt::Key_Left:
-        return m_relayTo && m_parentPart == ESelectedPartFaux ? m_relayTo->m_extVrai.data()
-                                                              : nullptr;
-    case Qt::Key_Right:
-        return m_relayTo && m_parentPart == ESelectedPartVrai ? m_relayTo->m_extFaux.data()
-                                                              : nullptr;
+    case Qt::Key_Right: {
+        if (!m_relayTo)
+            return nullptr;
+        const std::vector<CtlIif*> siblings = m_relayTo->children();
+        const auto at = std::find(siblings.begin(), siblings.end(), this);
+        if (at == siblings.end())
+            return nullptr;
+        if (key == Qt::Key_Left)
+            return at == siblings.begin() ? nullptr : *(at - 1);
+        return at + 1 == siblings.end() ? nullptr : *(at + 1);
+    }
     default:
         return nullptr;
     }
@@ -276,10 +286,11 @@ void CtlIif::releaseOnPart(Qt::MouseButton button, qint32 part)
         return;
     }
     QMenu* values = menu(QStringLiteral("mnuContextuelValeur"));
-    const bool holdsCall = part == ESelectedPartVrai ? bool(m_extVrai) : bool(m_extFaux);
+    const bool holdsCall = partHoldsCalls(part);
     m_pasteAction->setEnabled(!MasterCtl()->StringCopie().isEmpty());
     m_addAction->setEnabled(!holdsCall);
-    m_editValueAction->setEnabled(!holdsCall);
+    // Text with calls in it is edited whole; a value that is one call is edited in its box.
+    m_editValueAction->setEnabled(!holdsCall || holdsTextWithCalls(part));
     popup(values);
 }
 
@@ -295,7 +306,8 @@ void CtlIif::releaseOnTitle(Qt::MouseButton button)
                                       : QStringLiteral("Ajouter l'argument ") + argument);
     m_foldAction->setText(m_collapsed ? QStringLiteral("Développer la branche (+)")
                                       : QStringLiteral("Réduire la branche (-)"));
-    m_foldAction->setEnabled(m_extVrai || m_extFaux);
+    m_foldAction->setEnabled(hasChildren());
+    m_valueIfFalseAction->setEnabled(!m_formulaBox);
     popup(titre);
 }
 

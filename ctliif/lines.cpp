@@ -5,6 +5,7 @@
 #include <platform/line_surface.h>
 #include <platform/owner_form.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace morvane {
@@ -54,25 +55,23 @@ void CtlIif::drawConnector(PointAncr from, PointAncr to) const
     drawingSurface()->drawLine(QPoint(from.X, from.Y), QPoint(to.X, to.Y), kLineFlags, kLineColor);
 }
 
-// Draws the line to each child in visiting order (a node, its Vrai subtree, its
-// Faux subtree). Walked with an explicit stack so that any depth is safe. The boxes of
-// collapsed branches are hidden first, and get no line.
+// Draws the line to each child in visiting order, from the part that holds its call. Walked with an
+// explicit stack so that any depth is safe. The boxes of collapsed branches are hidden first, and
+// get no line.
 void CtlIif::Reline()
 {
     applyCollapse();
     struct Link
     {
         CtlIif* parent;
-        ESelectedPart part;
         CtlIif* child;
     };
     platform::LineSurface* surface = drawingSurface(); // one surface for the whole tree
     std::vector<Link> pending;
     const auto pushChildren = [&pending](CtlIif* node) {
-        if (node->m_extFaux)
-            pending.push_back({node, ESelectedPartFaux, node->m_extFaux});
-        if (node->m_extVrai)
-            pending.push_back({node, ESelectedPartVrai, node->m_extVrai});
+        const size_t first = pending.size();
+        node->forEachChild([&](CtlIif* child) { pending.push_back({node, child}); });
+        std::reverse(pending.begin() + qsizetype(first), pending.end());
     };
     pushChildren(this);
     while (!pending.empty()) {
@@ -80,7 +79,7 @@ void CtlIif::Reline()
         pending.pop_back();
         if (link.child->isHidden())
             continue;
-        const PointAncr from = link.parent->RefPointAncr(link.part);
+        const PointAncr from = link.parent->exitPoint(link.child->ParentPart());
         const PointAncr to = link.child->RefPointAncr(ESelectedPartCond);
         surface->drawLine(QPoint(from.X, from.Y), QPoint(to.X, to.Y), kLineFlags, kLineColor);
         pushChildren(link.child);

@@ -157,7 +157,7 @@ void CtlIif::pasteIntoPart()
     const QString copied = MasterCtl()->StringCopie();
     if (refusesPartText(copied))
         return;
-    if (TypePart(part) == ETpValIif) {
+    if (m_complete ? partHoldsCalls(part) : TypePart(part) == ETpValIif) {
         const QString question =
             QStringLiteral(
                 "L'arborescence à partir de cette partie du contrôle sera redéfinie par le "
@@ -169,7 +169,11 @@ void CtlIif::pasteIntoPart()
         if (CtlIif* child = part == ESelectedPartVrai ? m_extVrai : m_extFaux)
             child->RemoveAll();
     }
-    buildChild(part, copied);
+    // The complete reading reads what is pasted as the part's new text, calls and all.
+    if (m_complete)
+        rebuildPart(part, copied);
+    else
+        buildChild(part, copied);
     raiseTextChanged(MasterCtl()->ReconsTexte());
     MasterCtl()->Arrange();
     MasterCtl()->DeselectAll();
@@ -181,14 +185,13 @@ void CtlIif::toggleValueIfFalse()
 {
     PartLabel* faux = partLabel(ESelectedPartFaux);
     if (faux->isVisibleTo(this)) {
-        if (m_extFaux) {
+        if (partHoldsCalls(ESelectedPartFaux)) {
             if (services().messageBox({QStringLiteral("La partie d'arborescence dépendante de cet "
                                                       "argument sera supprimée. Continuer ?"),
                                        platform::MsgButtons::YesNo,
                                        platform::MsgIcon::Exclamation}) == platform::MsgAnswer::No)
                 return;
-            m_extFaux->RemoveAll();
-            detachChild(ESelectedPartFaux);
+            removeCalls(ESelectedPartFaux);
             EffaceLignes();
             MasterCtl()->Reline();
         }

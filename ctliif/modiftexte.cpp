@@ -54,6 +54,10 @@ void CtlIif::applyEdit(const QString& newText)
             DefaultStatus();
         return;
     }
+    if (m_complete) {
+        applyEditCompletely(part, newText);
+        return;
+    }
     // Only a text that begins with the call is one here, unlike in the parser.
     const bool isCall = formula::startsWithCall(newText, m_nomFonction);
 
@@ -118,6 +122,36 @@ void CtlIif::applyEdit(const QString& newText)
     DefaultStatus();
 }
 
+// The complete reading: the part's new text is read again, its calls wherever they stand,
+// and the part's boxes rebuilt from it, after a question when boxes would go.
+void CtlIif::applyEditCompletely(ESelectedPart part, const QString& newText)
+{
+    if (part < ESelectedPartCond || part > ESelectedPartFaux || refusesPartText(newText))
+        return;
+    const bool hadCalls = partHoldsCalls(part);
+    const bool hasCalls = formula::findCall(newText, m_nomFonction).found();
+    if (hadCalls) {
+        const QString how = hasCalls ? QStringLiteral("redéfinie") : QStringLiteral("supprimée");
+        if (services().messageBox(
+                {QStringLiteral("L'arborescence à partir de cette partie du contrôle sera ") + how +
+                     QStringLiteral(" par le nouveau ") + QStringLiteral("texte.") + kCrLf +
+                     QStringLiteral("Continuer ? "),
+                 platform::MsgButtons::YesNo, platform::MsgIcon::Question}) ==
+            platform::MsgAnswer::No)
+            return;
+    }
+    if (!rebuildPart(part, newText))
+        return; // the formula's own box keeps its tree, and the edit stays open
+    if (hadCalls || hasCalls) {
+        qint16 rang = 0;
+        MasterCtl()->Arrange(nullptr, &rang);
+        raiseAreaChange();
+    }
+    raiseTextChanged(MasterCtl()->ReconsTexte());
+    MasterCtl()->DeselectAll();
+    DefaultStatus();
+}
+
 // A part's text goes into the formula as it is. A separator at its top level would
 // add an argument to the call, and a quoted passage left open would swallow the
 // rest of the call; either would silently change the formula, so the text is
@@ -128,7 +162,9 @@ bool CtlIif::refusesPartText(const QString& text)
     const QChar separatorChar = params.separatorChar();
     const QChar quote = params.quoteChar();
     QString message;
-    switch (formula::checkPart(text, separatorChar, quote)) {
+    // The formula's own box holds the whole formula: no argument to add to.
+    const QChar separator = m_formulaBox ? QChar() : separatorChar;
+    switch (formula::checkPart(text, separator, quote, m_complete)) {
     case formula::PartProblem::None:
         return false;
     case formula::PartProblem::Separator:

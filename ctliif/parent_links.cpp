@@ -12,6 +12,26 @@
 
 namespace morvane {
 
+void CtlIif::setPieceChild(ESelectedPart part, size_t index, CtlIif* child)
+{
+    Piece& piece = pieces(part)[index];
+    CtlIif* root = treeRoot();
+    // A new leaf keeps the top's cached count current, as attachNewLeaf() does.
+    const bool newLeaf = child && root->infoCacheCurrent(root) && !piece.child &&
+                         !child->m_relayTo && !child->hasChildren();
+    ++root->m_tree.shape;
+    if (piece.child && piece.child->m_relayTo == this)
+        piece.child->setRelayTo(nullptr);
+    piece.child = child;
+    if (child)
+        child->setRelayTo(this);
+    if (!newLeaf)
+        return;
+    root->m_infoCache.nombre += 1;
+    root->m_infoCache.niveaux = qMax(root->m_infoCache.niveaux, child->m_niveau);
+    root->m_infoCache.generation = root->m_tree.shape;
+}
+
 void CtlIif::setChild(ESelectedPart part, CtlIif* child)
 {
     ++treeRoot()->m_tree.shape;
@@ -32,7 +52,7 @@ void CtlIif::setRelayTo(CtlIif* parent)
         return;
     if (m_relayTo && parent)
         setRelayTo(nullptr);
-    const bool newLeaf = parent && !m_relayTo && !m_extVrai && !m_extFaux;
+    const bool newLeaf = parent && !m_relayTo && !hasChildren();
     if (m_countedNonRoot) {
         --treeRoot()->m_tree.listenedBelowParents;
         m_countedNonRoot = false;
@@ -126,10 +146,10 @@ void CtlIif::leaveTrees()
     if (m_countedNonRoot)
         --root->m_tree.listenedBelowParents;
     m_countedNonRoot = false;
-    for (CtlIif* child : {m_extVrai.data(), m_extFaux.data()}) {
-        if (child && child->m_relayTo == this)
+    forEachChild([this](CtlIif* child) {
+        if (child->m_relayTo == this)
             child->setRelayTo(nullptr);
-    }
+    });
 }
 
 // Hangs a new node without children below this one. The top of the tree keeps
@@ -140,7 +160,7 @@ void CtlIif::attachNewLeaf(ESelectedPart part, CtlIif* child)
     CtlIif* root = treeRoot();
     const bool current = root->infoCacheCurrent(root) &&
                          !(part == ESelectedPartVrai ? m_extVrai : m_extFaux) &&
-                         !child->m_relayTo && !child->m_extVrai && !child->m_extFaux;
+                         !child->m_relayTo && !child->hasChildren();
     setChild(part, child);
     if (!current)
         return;

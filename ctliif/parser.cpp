@@ -2,56 +2,13 @@
 // subtree are built from what it read, telling and asking the user as they come.
 #include "ctliif/ctliif.h"
 #include "ctliif/partlabel.h"
+#include "ctliif/reading_boxes.h"
 
 #include <formula/reader.h>
 #include <parenthesis/error.h>
-#include <platform/help_path.h>
 #include <platform/services.h>
 
 namespace morvane {
-
-namespace {
-platform::MsgIcon iconOf(formula::Diagnosis::Icon icon)
-{
-    switch (icon) {
-    case formula::Diagnosis::Icon::Question:
-        return platform::MsgIcon::Question;
-    case formula::Diagnosis::Icon::Exclamation:
-        return platform::MsgIcon::Exclamation;
-    case formula::Diagnosis::Icon::Information:
-        break;
-    }
-    return platform::MsgIcon::Information;
-}
-
-platform::MessageRequest boxOf(const formula::Diagnosis& diagnosis)
-{
-    return {diagnosis.text,
-            diagnosis.isQuestion() ? platform::MsgButtons::YesNo : platform::MsgButtons::Ok,
-            iconOf(diagnosis.icon),
-            formula::readingTitle(),
-            diagnosis.help ? platform::helpFilePath() : QString(),
-            diagnosis.help};
-}
-
-// Reading's questions, asked with message boxes.
-class BoxQuestions : public formula::Questions
-{
-public:
-    explicit BoxQuestions(platform::Services& services) : m_services(services) {}
-    bool yes(const formula::Diagnosis& question) override
-    {
-        const bool yes = m_services.messageBox(boxOf(question)) == platform::MsgAnswer::Yes;
-        if (!yes)
-            declined = question.focus;
-        return yes;
-    }
-    std::optional<formula::Span> declined; // what the question declined was about
-
-private:
-    platform::Services& m_services;
-};
-} // namespace
 
 formula::TextParams CtlIif::textParams() const
 {
@@ -64,7 +21,8 @@ void CtlIif::setTexte(const QString& value)
         const bool master = m_niveau == 1;
         BoxQuestions questions(services());
         const formula::Reading reading = formula::read(
-            value, textParams(), questions, master ? formula::Role::Master : formula::Role::Nested);
+            value, textParams(), questions, master ? formula::Role::Master : formula::Role::Nested,
+            m_complete ? formula::Grammar::Complete : formula::Grammar::Documented);
         if (master) {
             m_nomFonction = reading.params.function;
             m_sepArg = reading.params.separator;
@@ -111,58 +69,128 @@ void CtlIif::refuse(const std::optional<formula::Diagnosis>& why)
     raiseControlRemoved(true);
 }
 
-// Builds this node and its subtree from the calls read, depth first, the value if true
-// before the value if false, so that every box, question and event comes in the order of
-// the tree. A loop: formulas nest thousands of levels deep.
+// Builds this node and its subtree from what was read, depth first: a call's condition,
+// value if true and value if false in turn, each call standing in text in text order, so
+// that every box, question and event comes in the order of the tree. A loop: formulas nest
+// thousands of levels deep. The formula's one call is this node, the text around it kept;
+// several calls side by side make this node the formula's own box, with a child for each.
 void CtlIif::build(const formula::Reading& reading)
 {
-    struct Frame
-    {
-        CtlIif* node;
-        const formula::Call* call;
-        int stage;
-    };
-    std::vector<Frame> pending{{this, reading.call(), 0}};
-    while (!pending.empty()) {
-        Frame& frame = pending.back();
-        CtlIif* node = frame.node;
-        const formula::Call& call = *frame.call;
-        CtlIif* nested = nullptr;
-        switch (frame.stage++) {
-        case 0:
-            node->fill(call, reading);
-            nested = node->showValue(ESelectedPartVrai, call.ifTrue);
-            if (nested)
-                pending.push_back({nested, call.ifTrue.call.get(), 0});
-            break;
-        case 1:
-            if (call.ifFalse)
-                nested = node->showValue(ESelectedPartFaux, *call.ifFalse);
-            if (nested)
-                pending.push_back({nested, call.ifFalse->call.get(), 0});
-            break;
-        default:
-            if (call.trailingNotice)
-                node->tell(*call.trailingNotice);
-            pending.pop_back();
-            break;
+    const formula::Value& formula = reading.formula;
+    const formula::Call* top = reading.call();
+    m_avant.clear();
+    if (!top) {
+        buildFormula(reading);
+        return;
+    }
+    if (formula.kind == formula::Value::Kind::Mixed) {
+        QString* around = &m_avant;
+        QString after;
+        for (const formula::Value& piece : formula.pieces) {
+            if (piece.kind == formula::Value::Kind::Call)
+                around = &after;
+            else
+                *around += piece.text;
         }
+        buildCalls({{this, top, ESelectedPartAucun, 0, nullptr, nullptr}}, reading);
+        m_suite = after; // the text after the call, which the formula keeps around it
+    } else {
+        buildCalls({{this, top, ESelectedPartAucun, 0, nullptr, nullptr}}, reading);
+    }
+    updateTitleToolTip();
+}
+
+// Several calls side by side: this box shows the formula, and its calls hang below it.
+void CtlIif::buildFormula(const formula::Reading& reading)
+{
+    m_formulaBox = true;
+    setTitre(QStringLiteral("Formule"));
+    partLabel(ESelectedPartVrai)->setVisible(false);
+    partLabel(ESelectedPartFaux)->setVisible(false);
+    setCaption(ESelectedPartVrai, QString());
+    setCaption(ESelectedPartFaux, QString());
+    placeLabels(zoomPercent());
+    fillPieces(ESelectedPartCond, reading.formula);
+    m_condition = reading.formula.text;
+    m_readForm.reset();
+    m_texte = reading.formula.text;
+    std::vector<BuildItem> items;
+    int rank = 0;
+    for (const formula::Value& piece : reading.formula.pieces)
+        if (piece.kind == formula::Value::Kind::Call)
+            items.push_back({this, piece.call.get(), ESelectedPartCond, ++rank, nullptr, nullptr});
+    buildCalls(std::move(items), reading);
+}
+
+// The work of a build, on a stack: a call to show on a node (a new child of `node` when
+// `part` is set), a value to show, or something to tell.
+void CtlIif::buildCalls(std::vector<BuildItem> items, const formula::Reading& reading)
+{
+    std::vector<BuildItem> pending(items.rbegin(), items.rend());
+    std::vector<BuildItem> next;
+    while (!pending.empty()) {
+        const BuildItem item = pending.back();
+        pending.pop_back();
+        CtlIif* node = item.node;
+        if (item.notice) {
+            node->tell(*item.notice);
+            continue;
+        }
+        if (item.value) {
+            node->showValue(item.part, *item.value);
+            continue;
+        }
+        if (item.part != ESelectedPartAucun)
+            node = item.rank == 0 ? node->addChild(item.part)
+                                  : node->addPieceChild(item.part, item.rank);
+        const formula::Call& call = *item.call;
+        node->fill(call, reading);
+        // What the call holds, in order; pushed last first.
+        next.clear();
+        const auto valueItems = [&next, node](ESelectedPart part, const formula::Value& v) {
+            if (v.kind == formula::Value::Kind::Call) {
+                next.push_back({node, v.call.get(), part, 0, nullptr, nullptr});
+                return;
+            }
+            if (part != ESelectedPartCond)
+                next.push_back({node, nullptr, part, 0, &v, nullptr});
+            if (v.kind != formula::Value::Kind::Mixed)
+                return;
+            int rank = 0;
+            for (const formula::Value& piece : v.pieces) {
+                if (piece.kind == formula::Value::Kind::Call)
+                    next.push_back({node, piece.call.get(), part, ++rank, nullptr, nullptr});
+                else if (piece.notice)
+                    next.push_back({node, nullptr, part, 0, nullptr, &*piece.notice});
+            }
+        };
+        valueItems(ESelectedPartCond, call.condition);
+        valueItems(ESelectedPartVrai, call.ifTrue);
+        if (call.ifFalse)
+            valueItems(ESelectedPartFaux, *call.ifFalse);
+        if (call.trailingNotice)
+            next.push_back({node, nullptr, ESelectedPartAucun, 0, nullptr, &*call.trailingNotice});
+        pending.insert(pending.end(), next.rbegin(), next.rend());
     }
 }
 
 // The node's own parts and Texte as read: the arguments trimmed, a nested call as its
-// text was given, the text after the call as it was.
+// text was given, the text after the call as it was. A part with calls standing in its text
+// keeps its pieces, whose calls get their boxes as the build reaches them.
 void CtlIif::fill(const formula::Call& call, const formula::Reading& reading)
 {
     m_condition = call.condition.text;
     setCaption(ESelectedPartCond, call.condition.text);
+    fillPieces(ESelectedPartCond, call.condition);
     const QString vrai = reading.textAsRead(call.ifTrue).toString();
     setCaption(ESelectedPartVrai, vrai);
+    fillPieces(ESelectedPartVrai, call.ifTrue);
     partLabel(ESelectedPartFaux)->setVisible(bool(call.ifFalse));
     std::optional<QString> faux;
     if (call.ifFalse) {
         faux = reading.textAsRead(*call.ifFalse).toString();
         setCaption(ESelectedPartFaux, *faux);
+        fillPieces(ESelectedPartFaux, *call.ifFalse);
     } else {
         // An empty caption is how a call without a value if false is written back.
         setCaption(ESelectedPartFaux, QString());
@@ -171,13 +199,23 @@ void CtlIif::fill(const formula::Call& call, const formula::Reading& reading)
     m_readForm = ReadForm{m_nomFonction, m_sepArg, m_condition, vrai, faux};
 }
 
+CtlIif* CtlIif::addPieceChild(ESelectedPart part, qint32 rank)
+{
+    CtlIif* child = createChild(part, rank);
+    if (!child || child->Erreur())
+        throw tavrin::Error(
+            tavrin::Error::kObjectNotSet,
+            QStringLiteral("Le contrôle de la fonction imbriquée n'a pas pu être créé."));
+    return child;
+}
+
 // After a reading: the function name, " (", the arguments as read, ")" and the text after
 // the call. After ReconsTexte: the call as the tree writes it.
 QString CtlIif::Texte() const
 {
     if (m_readForm) {
         const ReadForm& read = *m_readForm;
-        m_texte = read.function + QStringLiteral(" (") + read.condition + read.separator +
+        m_texte = m_avant + read.function + QStringLiteral(" (") + read.condition + read.separator +
                   read.vrai + (read.faux ? read.separator + *read.faux : QString()) + u')' +
                   m_suite;
         m_readForm.reset();
@@ -212,8 +250,13 @@ CtlIif* CtlIif::showValue(ESelectedPart part, const formula::Value& value)
         type = ETpValErr;
         break;
     case formula::Value::Kind::Text:
-    case formula::Value::Kind::Mixed: // never read here yet: the node reads the documented way
         type = ETpValString;
+        break;
+    case formula::Value::Kind::Mixed:
+        // Its calls have their boxes already; a call that could not be read greys it.
+        type = value.isError() ? ETpValErr : ETpValString;
+        if (value.isError())
+            partLabel(part)->setBackColor(kColorButtonFace);
         break;
     }
     return nullptr;

@@ -7,6 +7,7 @@
 #include "ctliif/registration.h"
 #include "ctliif/walk.h"
 
+#include <formula/call.h>
 #include <platform/control_collection.h>
 #include <platform/owner_form.h>
 #include <platform/services.h>
@@ -29,24 +30,31 @@ platform::MsgAnswer askYesNo(platform::Services& services, const QString& senten
 
 void CtlIif::AjoutCtl(ESelectedPart part)
 {
+    (part == ESelectedPartVrai ? m_typeVrai : m_typeFaux) = ETpValIif;
+    createChild(part, 0);
+}
+
+// Creates, names, places and hangs the box of a call of `part`: the part itself when `rank`
+// is 0 (its extVrai or extFaux), else the rank-th call standing in its text. Stops at once
+// on a failure, marking the child in error when it exists.
+CtlIif* CtlIif::createChild(ESelectedPart part, qint32 rank)
+{
     const qint16 level = checkedAdd16(m_niveau, 1);
-    const bool vrai = part == ESelectedPartVrai;
-    const QString childName = m_id + (vrai ? u"V" : u"F");
-    const QString childPath = m_chemin + (vrai ? u"/V" : u"/F");
-    const QString childTitle =
-        (vrai ? QStringLiteral("Vrai ") : QStringLiteral("Faux ")) + childPath;
-    (vrai ? m_typeVrai : m_typeFaux) = ETpValIif;
+    const QString step = formula::stepName(m_formulaBox ? 0 : part, rank);
+    const QString childName = m_id + step;
+    const QString childPath = m_chemin + u'/' + step;
+    const QString childTitle = formula::titleOf(m_formulaBox ? 0 : part, childPath);
 
     CtlIif* child = nullptr;
     try {
         platform::OwnerForm* form = owner();
         if (!form)
-            return;
+            return nullptr;
         QWidget* container =
             m_containerId.isEmpty() ? nullptr : form->controls().find(m_containerId);
         child = qobject_cast<CtlIif*>(form->controls().add(kClassId, childName, container));
         if (!child)
-            return;
+            return nullptr;
         child->setId(childName);
         child->setTitre(childTitle);
         child->setNiveau(level);
@@ -54,6 +62,8 @@ void CtlIif::AjoutCtl(ESelectedPart part)
         child->setChemin(childPath);
         child->setParentId(m_id);
         child->LetParams(m_nomFonction, m_sepArg, m_sautLigne, m_citation);
+        child->m_complete = m_complete;
+        child->m_rank = rank;
         if (!m_containerId.isEmpty())
             child->setContainerId(m_containerId);
         child->setParentPart(part);
@@ -61,14 +71,22 @@ void CtlIif::AjoutCtl(ESelectedPart part)
 
         qint32 last = 1000;
         qint32 pos = GetNewPos(child->Niveau(), child->Id(), &last);
-        const PointAncr anchor = RefPointAncr(part);
+        const PointAncr anchor = exitPoint(part);
         qint32 centred = qint32(std::nearbyint(double(anchor.X) - double(child->Width()) / 2));
         centred = qMax(centred, kChildMinLeft);
         pos = qMax(pos, centred);
         child->Move(pos, Top() + Height() + kChildGap);
 
-        drawConnector(RefPointAncr(part), child->RefPointAncr(ESelectedPartCond));
-        attachNewLeaf(part, child);
+        drawConnector(exitPoint(part), child->RefPointAncr(ESelectedPartCond));
+        if (rank == 0 && part != ESelectedPartCond) {
+            attachNewLeaf(part, child);
+        } else {
+            std::vector<Piece>& list = pieces(part);
+            qint32 seen = 0;
+            for (size_t i = 0; i < list.size(); ++i)
+                if (list[i].kind == Piece::Kind::Call && ++seen == rank)
+                    setPieceChild(part, i, child);
+        }
         raiseControlAdded(childName);
         child->QWidget::raise();
         DefaultStatus();
@@ -76,6 +94,7 @@ void CtlIif::AjoutCtl(ESelectedPart part)
         if (child)
             child->setErreur(true);
     }
+    return child;
 }
 
 // AjoutCtl for the callers that go on with the new child: they cannot do without it.
@@ -92,55 +111,67 @@ CtlIif* CtlIif::addChild(ESelectedPart part)
 
 // Removes the subtree below this node, children before parents, and this node
 // too unless `preserveMe`. Each parent raises ControlRemoved(false) for each
-// child it let go of. A failing step is skipped. Walked with an explicit stack,
-// so that any depth is safe.
+// child it let go of, once that child's subtree is gone. A failing step is skipped.
+// Walked with an explicit stack, so that any depth is safe.
 void CtlIif::RemoveAll(bool preserveMe)
 {
-    enum Stage { DescendVrai, DetachVrai, DescendFaux, DetachFaux, RemoveSelf };
     struct Frame
     {
         QPointer<CtlIif> node;
-        int stage;
-        bool preserve;
+        std::vector<QPointer<CtlIif>> children; // as they were when the walk reached it
+        size_t next = 0;
+        bool descended = false; // the next child's subtree is gone: let go of it
+        bool preserve = false;
     };
-    std::vector<Frame> stack{{this, DescendVrai, preserveMe}};
+    std::vector<Frame> stack;
+    const auto open = [&stack](CtlIif* node, bool preserve) {
+        Frame frame{node, {}, 0, false, preserve};
+        node->forEachChild([&frame](CtlIif* child) { frame.children.emplace_back(child); });
+        stack.push_back(std::move(frame));
+    };
+    open(this, preserveMe);
     while (!stack.empty()) {
-        const size_t top = stack.size() - 1;
-        CtlIif* node = stack[top].node;
-        const int stage = stack[top].stage++;
-        const bool preserve = stack[top].preserve;
+        Frame& top = stack.back();
+        CtlIif* node = top.node;
         if (!node) {
             stack.pop_back();
             continue;
         }
         try {
-            switch (stage) {
-            case DescendVrai:
-                if (node->m_extVrai)
-                    stack.push_back({node->m_extVrai, DescendVrai, false});
-                break;
-            case DetachVrai:
-                node->detachChild(ESelectedPartVrai);
-                break;
-            case DescendFaux:
-                if (node->m_extFaux)
-                    stack.push_back({node->m_extFaux, DescendVrai, false});
-                break;
-            case DetachFaux:
-                node->detachChild(ESelectedPartFaux);
-                break;
-            default:
-                stack.pop_back();
-                if (!preserve) {
-                    if (platform::OwnerForm* form = node->owner())
-                        form->controls().remove(node->m_id);
+            if (top.next < top.children.size()) {
+                CtlIif* child = top.children[top.next];
+                if (!top.descended) {
+                    top.descended = true;
+                    if (child)
+                        open(child, false); // `top` is not used past this point
+                    continue;
                 }
-                break;
+                top.descended = false;
+                ++top.next;
+                node->detachChildNode(child);
+                continue;
+            }
+            const bool preserve = top.preserve;
+            stack.pop_back();
+            if (!preserve) {
+                if (platform::OwnerForm* form = node->owner())
+                    form->controls().remove(node->m_id);
             }
         } catch (const std::exception&) {
-            // a failing step is skipped
+            // a failing step is skipped: each step moved the walk on before it ran
         }
     }
+}
+
+// Lets go of a child whose subtree is gone, wherever it hangs, and tells the host.
+void CtlIif::detachChildNode(CtlIif* child)
+{
+    if (child && child == m_extVrai)
+        detachChild(ESelectedPartVrai);
+    else if (child && child == m_extFaux)
+        detachChild(ESelectedPartFaux);
+    else
+        detachPieceChild(child);
 }
 
 // Empties a child reference whose subtree is gone and tells the host.
@@ -174,7 +205,7 @@ void CtlIif::SupprCtl(ESelectedPart part)
 bool CtlIif::DemandeSuppr()
 {
     // The parent may remove this node on the way; it stays valid until this returns.
-    const bool hasChildren = m_extVrai || m_extFaux;
+    const bool hasChildren = this->hasChildren();
     if (m_niveau != 1) {
         if (hasChildren &&
             askYesNo(services(), QStringLiteral("L'arborescence à partir de cette partie du "
@@ -187,7 +218,12 @@ bool CtlIif::DemandeSuppr()
             throw tavrin::Error(
                 tavrin::Error::kObjectNotSet,
                 QStringLiteral("Le contrôle parent « %1 » est introuvable.").arg(m_parentId));
-        parent->SupprCtl(m_parentPart);
+        // A call standing in text gives way to its part's placeholder; a part that is
+        // exactly this call becomes the placeholder.
+        if (m_rank > 0 || m_parentPart == ESelectedPartCond)
+            parent->removePieceChild(this);
+        else
+            parent->SupprCtl(m_parentPart);
     } else {
         const QString sentence =
             hasChildren ? QStringLiteral(
@@ -256,7 +292,7 @@ void CtlIif::PreSelecCtl(ESelectedPart part)
             side.part == ESelectedPartVrai ? side.node->m_extVrai : side.node->m_extFaux;
         if (child)
             pushSides(child, ESelectedPartCond);
-        else
+        else // text, text with calls in it included, is what can be edited
             side.node->partLabel(side.part)->setItalic(true);
     }
 }
@@ -281,7 +317,13 @@ void CtlIif::DefaultStatus()
     qint16 nombre = 0;
     qint16 niveaux = 0;
     try {
-        MasterCtl()->GetInfo(nombre, niveaux);
+        CtlIif* master = MasterCtl();
+        master->GetInfo(nombre, niveaux);
+        // The formula's own box is no call: the count is of the calls below it.
+        if (master->isFormulaBox()) {
+            --nombre;
+            --niveaux;
+        }
     } catch (const std::exception&) {
         return;
     }

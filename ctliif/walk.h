@@ -2,12 +2,14 @@
 
 #include "ctliif/ctliif.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace morvane {
 
-// Visits a subtree in visiting order: a node, its Vrai subtree, then its Faux
-// subtree. A loop with its own stack, so that a tree of any depth is safe.
+// Visits a subtree in visiting order: a node, then the subtrees of its children in
+// order (the calls of its condition, of its value if true, of its value if false). A loop
+// with its own stack, so that a tree of any depth is safe.
 template <typename Visit> void visitSubtree(CtlIif* root, Visit visit)
 {
     std::vector<CtlIif*> pending{root};
@@ -15,10 +17,10 @@ template <typename Visit> void visitSubtree(CtlIif* root, Visit visit)
         CtlIif* node = pending.back();
         pending.pop_back();
         visit(node);
-        if (node->extFaux())
-            pending.push_back(node->extFaux());
-        if (node->extVrai())
-            pending.push_back(node->extVrai());
+        // The children go on the stack last first, so that they come off in order.
+        const size_t first = pending.size();
+        node->forEachChild([&pending](CtlIif* child) { pending.push_back(child); });
+        std::reverse(pending.begin() + qsizetype(first), pending.end());
     }
 }
 

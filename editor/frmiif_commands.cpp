@@ -178,7 +178,7 @@ void frmIif::commandExporter()
     const auto kind = ExportKind(qBound(0, answer->filter, 2));
     const QString path = withExtension(answer->path, kind);
     const QString error = kind == ExportKind::Text
-                              ? exportText(m_master->toCall(), paneParams(), path)
+                              ? exportText(m_master->toFormula(), paneParams(), path)
                               : exportPicture(m_picIntern, pictureArea(m_picIntern), path, kind);
     if (!error.isEmpty()) {
         tellFileFailure(path, QStringLiteral("écrit"), error);

@@ -40,10 +40,11 @@ void frmIif::ensureLinks()
         return;
     m_linkText = withCrLf(m_rtfMain->toPlainText());
     formula::FixedAnswers no(false);
-    auto reading = std::make_unique<formula::Reading>(
-        formula::read(m_linkText, paneParams(), no, formula::Role::Master));
-    if (reading->call()) {
-        auto calls = formula::listCalls(*reading->call());
+    auto reading = std::make_unique<formula::Reading>(formula::read(
+        m_linkText, paneParams(), no, formula::Role::Master,
+        m_master->LectureComplete() ? formula::Grammar::Complete : formula::Grammar::Documented));
+    if (reading->hasTree()) {
+        auto calls = formula::listCalls(reading->formula);
         if (calls.size() == m_logic.nodes().size()) {
             m_linkCalls = std::move(calls);
             m_linkReading = std::move(reading);

@@ -225,6 +225,9 @@ bool frmIif::showPathToolTip(morvane::CtlIif* node, QWidget* label, QEvent* even
     nodeOf(label, part);
     const bool holdsCall = (part == morvane::ESelectedPartVrai && node->extVrai()) ||
                            (part == morvane::ESelectedPartFaux && node->extFaux());
+    // A formula's own box is no call: it has no path of its own.
+    if (node->isFormulaBox())
+        return false;
     QStringList lines;
     if (part == 0) {
         lines << label->toolTip();

@@ -56,6 +56,7 @@ void frmIif::CreeArborescence(const QString& texte)
     master->setVisible(true);
     const formula::TextParams& params = m_settings.params;
     master->LetParams(params.function, params.separator, params.continuation, params.quote);
+    master->setLectureComplete(m_settings.completeReading);
     master->setQuiet(m_quietBuild);
     // The tree grows node by node while it is parsed; the window is laid out once
     // it stands rather than after every node.

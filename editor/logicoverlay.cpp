@@ -127,18 +127,17 @@ void LogicOverlay::paintSimulation(QPainter& painter)
         return QRect(label->mapTo(m_tree, QPoint(0, 0)), label->size());
     };
     // The lines first, under the marks of the boxes.
-    for (size_t i = 1; i < nodes.size(); ++i) {
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        if (calls[i].parent < 0)
+            continue; // a call of the formula itself
         morvane::CtlIif* node = nodes[i];
         morvane::CtlIif* parent = nodes[size_t(calls[i].parent)];
         if (!node || !parent || !node->isVisible())
             continue;
         const bool taken = sim.calls[i].reachable;
         painter.setPen(QPen(taken ? strongColor() : dimColor(), 3));
-        painter.drawLine(
-            pixelsOf(parent->RefPointAncr(calls[i].onTrue ? morvane::ESelectedPartVrai
-                                                          : morvane::ESelectedPartFaux),
-                     m_tree),
-            pixelsOf(node->RefPointAncr(morvane::ESelectedPartCond), m_tree));
+        painter.drawLine(pixelsOf(parent->exitPoint(node->ParentPart()), m_tree),
+                         pixelsOf(node->RefPointAncr(morvane::ESelectedPartCond), m_tree));
     }
     for (size_t i = 0; i < nodes.size(); ++i) {
         morvane::CtlIif* node = nodes[i];
@@ -155,8 +154,10 @@ void LogicOverlay::paintSimulation(QPainter& painter)
         painter.drawRect(box.adjusted(0, 0, -1, -1));
         for (const bool ifTrue : {true, false}) {
             const int part = ifTrue ? morvane::ESelectedPartVrai : morvane::ESelectedPartFaux;
-            const bool holdsCall = ifTrue ? node->extVrai() : node->extFaux();
-            if (holdsCall || !node->partLabel(part)->isVisible())
+            // What gives the formula's result: neither a value that holds calls, which give
+            // theirs, nor the values of a call in a condition.
+            if (node->partHoldsCalls(part) || calls[i].inCondition ||
+                !node->partLabel(part)->isVisible())
                 continue;
             const QRect value = partRect(node, part);
             if (!sim.sideTaken(int(i), ifTrue))

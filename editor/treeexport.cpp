@@ -91,14 +91,14 @@ QString exportPicture(QWidget* tree, const QRect& area, const QString& path, Exp
     return {};
 }
 
-QString exportText(const formula::Call& call, const formula::TextParams& params,
+QString exportText(const formula::Value& value, const formula::TextParams& params,
                    const QString& path)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return file.errorString();
     // The layout ends with its own line end.
-    const QByteArray text = formula::format(call, params).toUtf8();
+    const QByteArray text = formula::format(value, params).toUtf8();
     if (file.write(text) != text.size() || !file.commit())
         return file.errorString();
     return {};

@@ -27,7 +27,7 @@ QRect pictureArea(QWidget* tree);
 // Each says why it failed, or nothing. The picture shows the boxes as they print, nothing
 // selected; the text ends with one line end.
 QString exportPicture(QWidget* tree, const QRect& area, const QString& path, ExportKind kind);
-QString exportText(const formula::Call& call, const formula::TextParams& params,
+QString exportText(const formula::Value& value, const formula::TextParams& params,
                    const QString& path);
 
 } // namespace brelok

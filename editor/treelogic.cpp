@@ -12,13 +12,15 @@ void TreeLogic::refresh(morvane::CtlIif* master, const formula::TextParams& para
         clear();
         return;
     }
-    m_call = master->toCall();
-    m_calls = formula::listCalls(m_call);
-    // The boxes in visiting order: a node, its value if true's subtree, then its value if
-    // false's, as listCalls() lists the calls.
+    m_formula = master->toFormula();
+    m_calls = formula::listCalls(m_formula);
+    // The boxes of the calls in visiting order, as listCalls() lists the calls; a formula's
+    // own box is no call.
     m_nodes.clear();
     m_index.clear();
     morvane::visitSubtree(master, [this](morvane::CtlIif* node) {
+        if (node->isFormulaBox())
+            return;
         m_index.insert(node, int(m_nodes.size()));
         m_nodes.emplace_back(node);
     });
@@ -28,7 +30,7 @@ void TreeLogic::refresh(morvane::CtlIif* master, const formula::TextParams& para
 
 void TreeLogic::clear()
 {
-    m_call = {};
+    m_formula = {};
     m_calls.clear();
     m_nodes.clear();
     m_index.clear();

@@ -43,7 +43,7 @@ public:
 private:
     void simulate();
 
-    formula::Call m_call;
+    formula::Value m_formula;
     std::vector<formula::CallPlace> m_calls;
     std::vector<QPointer<morvane::CtlIif>> m_nodes;
     QHash<const morvane::CtlIif*, int> m_index;

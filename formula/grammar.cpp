@@ -233,7 +233,8 @@ struct Split
     bool quoted = false; // the range ends inside a quoted passage
 };
 
-Split split(QStringView text, qsizetype from, qsizetype to, QChar separator, QChar quote)
+Split split(QStringView text, qsizetype from, qsizetype to, QChar separator, QChar quote,
+            bool brackets = false)
 {
     Split out;
     qint64 depth = 0;
@@ -241,9 +242,11 @@ Split split(QStringView text, qsizetype from, qsizetype to, QChar separator, QCh
     to = qMin(to, text.size());
     for (qsizetype i = qMax<qsizetype>(from, 0); i < to; ++i) {
         const QChar ch = text[i];
-        if (ch == u'(' && !quoted) {
+        const bool opens = ch == u'(' || (brackets && (ch == u'[' || ch == u'{'));
+        const bool closes = ch == u')' || (brackets && (ch == u']' || ch == u'}'));
+        if (opens && ch != separator && !quoted) {
             ++depth;
-        } else if (ch == u')' && !quoted) {
+        } else if (closes && ch != separator && !quoted) {
             --depth;
         } else if (!separator.isNull() && ch == separator && depth == 0 && !quoted) {
             out.separators.push_back(i);
@@ -264,9 +267,9 @@ std::vector<qsizetype> topLevelSeparators(QStringView text, qsizetype from, qsiz
     return split(text, from, to, separator, quote).separators;
 }
 
-PartProblem checkPart(QStringView text, QChar separator, QChar quote)
+PartProblem checkPart(QStringView text, QChar separator, QChar quote, bool brackets)
 {
-    const Split parts = split(text, 0, text.size(), separator, quote);
+    const Split parts = split(text, 0, text.size(), separator, quote, brackets);
     if (!parts.separators.empty())
         return PartProblem::Separator;
     return parts.quoted ? PartProblem::OpenQuote : PartProblem::None;

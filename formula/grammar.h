@@ -89,6 +89,8 @@ enum class PartProblem {
     Separator, // holds a separator at its top level: it would add an argument
     OpenQuote, // ends inside a quoted passage: it would swallow what follows
 };
-PartProblem checkPart(QStringView text, QChar separator, QChar quote);
+// With `brackets`, a separator in brackets or braces does not count either, as the complete
+// reading splits a call's arguments.
+PartProblem checkPart(QStringView text, QChar separator, QChar quote, bool brackets = false);
 
 } // namespace formula

@@ -66,6 +66,11 @@ inline const Setting kParamCitation{kSectionParametres, QStringLiteral("Citation
                                     kDefaultCitation};
 inline const Setting kParamNiveauxMax{kSectionParametres, QStringLiteral("NiveauxMax"),
                                       QString::number(kDefaultNiveauxMax)};
+// How formulas are read: "complete" (every call, wherever it stands, the text around kept)
+// or "stricte" (the node control's own reading: one call, at the start of the text).
+inline const QString kLectureComplete = QStringLiteral("complete");
+inline const QString kLectureStricte = QStringLiteral("stricte");
+inline const Setting kParamLecture{kSectionParametres, QStringLiteral("Lecture"), kLectureComplete};
 
 // The message panel's text until the tree sends its own.
 inline const QString kStartupHint =

@@ -99,6 +99,9 @@ void Settings::loadParametres()
     bool ok = false;
     const int levels = readSetting(m_services, kParamNiveauxMax).trimmed().toInt(&ok);
     niveauxMax = ok && levels >= 1 && levels <= kMostNiveauxMax ? levels : kDefaultNiveauxMax;
+    completeReading = readSetting(m_services, kParamLecture)
+                          .trimmed()
+                          .compare(kLectureStricte, Qt::CaseInsensitive) != 0;
 }
 
 platform::WriteResult Settings::saveParametres()
@@ -108,7 +111,8 @@ platform::WriteResult Settings::saveParametres()
         {&kParamSepArg, params.separator},
         {&kParamSautLigne, params.continuation},
         {&kParamCitation, params.quote},
-        {&kParamNiveauxMax, QString::number(niveauxMax)}};
+        {&kParamNiveauxMax, QString::number(niveauxMax)},
+        {&kParamLecture, completeReading ? kLectureComplete : kLectureStricte}};
     for (const auto& [setting, value] : entries) {
         const platform::WriteResult written = writeSetting(m_services, *setting, value);
         if (!written.ok)

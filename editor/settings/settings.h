@@ -24,6 +24,9 @@ public:
     // let pass.
     formula::TextParams params;
     int niveauxMax = kDefaultNiveauxMax;
+    // Formulas are read completely: every call, wherever it stands, the text around kept.
+    // False: the node control's own reading.
+    bool completeReading = true;
 
     // The window's frame position and inner size, and its state: 0 normal, 1 minimised,
     // 2 maximised. The placement is written only for a normal window, so that a maximised
@@ -44,8 +47,9 @@ public:
     // keep the window from closing.
     void save();
 
-    // Reads the four parameters and the nesting limit. The four are taken as stored; a
-    // limit that is not a number from 1 to 99 takes its default.
+    // Reads the four parameters, the nesting limit and the reading. The four are taken as
+    // stored; a limit that is not a number from 1 to 99 takes its default, and any reading
+    // but "stricte" is the complete one.
     void loadParametres();
     // Writes them in that order. The first refused write stops there and is returned; what
     // was written before it stays written.

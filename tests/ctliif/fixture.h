@@ -131,7 +131,8 @@ public:
     }
 };
 
-// Every node of a subtree in visiting order (a node, its Vrai subtree, its Faux subtree).
+// Every node of a subtree in visiting order (a node, then its children's subtrees in order:
+// the calls of its condition, its value if true, its value if false).
 inline QList<morvane::CtlIif*> subtree(morvane::CtlIif* root)
 {
     QList<morvane::CtlIif*> out;
@@ -139,10 +140,9 @@ inline QList<morvane::CtlIif*> subtree(morvane::CtlIif* root)
     while (!pending.isEmpty()) {
         morvane::CtlIif* node = pending.takeLast();
         out << node;
-        if (node->extFaux())
-            pending << node->extFaux();
-        if (node->extVrai())
-            pending << node->extVrai();
+        const std::vector<morvane::CtlIif*> children = node->children();
+        for (auto it = children.rbegin(); it != children.rend(); ++it)
+            pending << *it;
     }
     return out;
 }

@@ -1,6 +1,8 @@
 // The main window's commands driven on the real window: the toolbar buttons, the pane's popup
 // menu, the font and configuration dialogs, help, the failure handler and the click on the empty
 // tree area.
+#include "window_fixture.h"
+
 #include <frmiif.h>
 #include <textpane.h>
 
@@ -223,11 +225,20 @@ private:
     }
 
     std::unique_ptr<platform::testing::ScriptedServices> m_services;
+    void readAsTheControlDoes();
     std::unique_ptr<frmIif> m_window;
     std::function<bool()> m_ownShowConfig; // the window's own, showing the real dialog
     int m_configCalls = 0;
     bool m_configResult = false;
 };
+
+// The window started again, reading formulas as the node control does: one call at the
+// start of the text, the text after it told about and kept with it.
+void TestCommands::readAsTheControlDoes()
+{
+    testing::readStrictly(*m_services);
+    startWindow();
+}
 
 void TestCommands::startWindow()
 {
@@ -1660,6 +1671,7 @@ void TestCommands::surfaceRightClickDoesNothing()
 // it with the keyboard, the mouse and the pane's menu as from any text.
 void TestCommands::treeTextCanBeCopied()
 {
+    readAsTheControlDoes(); // the text after the call is told about
     const QString formula = u"Iif([A] > 0, \"Positif\", \"Négatif\") & \" (\" & [Unité] & \")\""_s;
     paste(formula);
     m_services->answer(MsgAnswer::Ok); // the text after the call is told about
@@ -1776,6 +1788,7 @@ void TestCommands::statusAfterLeavingAnEdit()
 // value its own.
 void TestCommands::textAfterTheCallStaysInThePane()
 {
+    readAsTheControlDoes(); // the text after a call stays with its call
     const QString formula = u"Iif(a, Iif(b, c, d) & \" kg\", Iif(e)) & \" (\" & [Unité] & \")\""_s;
     paste(formula);
     for (int i = 0; i < 3; ++i) // two texts after calls, one refused call

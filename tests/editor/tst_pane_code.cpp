@@ -103,6 +103,9 @@ void TestPaneCode::aRefusalSelectsWhatItIsAbout()
     QFETCH(QString, formula);
     QFETCH(int, answer);
     QFETCH(QString, selected);
+    // The node control's own reading, whose refusals these are.
+    QVERIFY(m_open.close());
+    QVERIFY(m_open.open(QSize(1000, 700), true));
     m_services->answer(platform::MsgAnswer(answer));
     pane()->setPlainText(formula);
     pane()->moveCursor(QTextCursor::End);

@@ -572,6 +572,9 @@ public:
         m_services.setStoredSetting(app, section, QStringLiteral("SautLigne"),
                                     QStringLiteral(" _"));
         m_services.setStoredSetting(app, section, QStringLiteral("Citation"), params.quote);
+        // The model here reads as the node control does: one call at the start of the text.
+        m_services.setStoredSetting(app, section, QStringLiteral("Lecture"),
+                                    QStringLiteral("stricte"));
         m_window = std::make_unique<brelok::frmIif>(m_services);
         m_window->resize(1000, 700);
         m_window->show();

@@ -159,6 +159,9 @@ void TestUndo::randomStepsUndoAndRedo()
 // nothing, even for a formula whose build told something.
 void TestUndo::buildingAndGivingBackAreSteps()
 {
+    // Read as the node control reads it, the text after the call is told about.
+    QVERIFY(m_open.close());
+    QVERIFY(m_open.open(QSize(1000, 700), true));
     const QString formula = u"Iif(a, 1, 2) & \" kg\""_s;
     QTest::mouseClick(pane()->viewport(), Qt::LeftButton);
     QTest::keyClicks(pane(), formula);

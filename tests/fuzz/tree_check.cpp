@@ -20,8 +20,10 @@ struct Run
     CtlIif* master = nullptr;
 };
 
-// Builds a master from `text`; questions are answered from `answers`, one bit each.
-void build(Run& run, const formula::TextParams& p, const QString& text, const Input& input)
+// Builds a master from `text`, reading completely or as documented; questions are answered
+// from `answers`, one bit each.
+void build(Run& run, const formula::TextParams& p, const QString& text, const Input& input,
+           bool complete)
 {
     int asked = 0;
     run.fixture.services.setWhileBoxOpen(
@@ -34,6 +36,7 @@ void build(Run& run, const formula::TextParams& p, const QString& text, const In
         });
     run.master = run.fixture.createMaster();
     run.master->LetParams(p.function, p.separator, p.continuation, p.quote);
+    run.master->setLectureComplete(complete);
     run.master->setTexte(text);
 }
 
@@ -50,12 +53,37 @@ platform::MessageRequest boxOf(const formula::Diagnosis& d)
     return box;
 }
 
+// A call in quotes is plain text to a box: it keeps no kind of its own.
+formula::Value quotedAsText(formula::Value value)
+{
+    std::vector<formula::Value*> pending{&value};
+    while (!pending.empty()) {
+        formula::Value& v = *pending.back();
+        pending.pop_back();
+        if (v.kind == formula::Value::Kind::QuotedCall) {
+            v.kind = formula::Value::Kind::Text;
+            v.notice.reset();
+        }
+        for (formula::Value& piece : v.pieces)
+            pending.push_back(&piece);
+        if (formula::Call* c = v.call.get()) {
+            pending.push_back(&c->condition);
+            pending.push_back(&c->ifTrue);
+            if (c->ifFalse)
+                pending.push_back(&*c->ifFalse);
+        }
+    }
+    return value;
+}
+
 // The tree of boxes shows what the library reads: the same calls and parts, and the
 // same boxes in the same order.
 QString compareWithLibrary(Run& run, const Input& input)
 {
     BitAnswers answers(input);
-    const formula::Reading reading = formula::read(input.text, input.params, answers);
+    const formula::Reading reading = formula::read(
+        input.text, input.params, answers, formula::Role::Master,
+        run.master->LectureComplete() ? formula::Grammar::Complete : formula::Grammar::Documented);
     QStringList expected;
     for (const formula::Diagnosis& d : reading.diagnoses())
         expected << describeBox(boxOf(d));
@@ -63,13 +91,20 @@ QString compareWithLibrary(Run& run, const Input& input)
     if (shown != expected)
         return QStringLiteral("the tree shows the boxes\n  %1\nthe library reads\n  %2")
             .arg(shown.join(u"\n  "), expected.join(u"\n  "));
-    if (bool(reading.call()) == run.master->Erreur())
-        return reading.call() ? QStringLiteral("the library reads a call")
-                              : QStringLiteral("the library reads no call");
-    if (reading.call() && !formula::sameFormula(callOfTree(run.master), *reading.call()))
+    if (reading.hasTree() == run.master->Erreur())
+        return reading.hasTree() ? QStringLiteral("the library reads a call")
+                                 : QStringLiteral("the library reads no call");
+    if (!reading.hasTree())
+        return {};
+    const formula::Value tree = run.master->LectureComplete()
+                                    ? quotedAsText(run.master->toFormula())
+                                    : formula::Value::ofCall(callOfTree(run.master));
+    const formula::Value read =
+        run.master->LectureComplete() ? quotedAsText(reading.formula) : reading.formula;
+    if (!formula::sameFormula(tree, read))
         return QStringLiteral("the tree shows\n  %1\nthe library reads\n  %2")
-            .arg(formula::outline(callOfTree(run.master)).join(u"\n  "),
-                 formula::outline(*reading.call()).join(u"\n  "));
+            .arg(formula::outline(tree).join(u"\n  "),
+                 formula::outline(reading.formula).join(u"\n  "));
     return {};
 }
 
@@ -114,8 +149,11 @@ QString checkOutcome(Run& run)
         if ((node->TypeVrai() == ETpValIif) != bool(node->extVrai()) ||
             (node->TypeFaux() == ETpValIif) != bool(node->extFaux()))
             return node->Id() + QStringLiteral(" types disagree with its children");
-        if (node->TypeVrai() == ETpValVide || node->Texte().isEmpty())
+        if ((node->TypeVrai() == ETpValVide && !node->isFormulaBox()) || node->Texte().isEmpty())
             return node->Id() + QStringLiteral(" left unfilled");
+        for (CtlIif* child : node->children())
+            if (child->ParentId() != node->Id() || child->Niveau() != node->Niveau() + 1)
+                return child->Id() + QStringLiteral(" does not name its parent");
     }
     return {};
 }
@@ -170,17 +208,16 @@ QStringList shape(CtlIif* master)
         lines << node->Id() + u' ' + node->ParentId() + u' ' + QString::number(node->Niveau());
     return lines;
 }
-} // namespace
 
-QString checkInput(const QByteArray& data)
+// Builds the tree of one reading, checks it against the library's, and builds it again from
+// the text it writes.
+QString checkTree(const Input& input, bool complete)
 {
-    const Input input = Input::decode(data);
     const formula::TextParams& p = input.params;
-
     QString problem;
     {
         Run first;
-        build(first, p, input.text, input);
+        build(first, p, input.text, input, complete);
         problem = checkOutcome(first);
         if (problem.isEmpty())
             problem = compareWithLibrary(first, input);
@@ -188,7 +225,7 @@ QString checkInput(const QByteArray& data)
             const QString rebuilt = first.master->ReconsTexte();
             if (roundTripApplies(first, p, rebuilt)) {
                 Run second;
-                build(second, p, rebuilt, input);
+                build(second, p, rebuilt, input, complete);
                 const auto shownFirst = noticesOf(first.fixture.services.shown());
                 const auto shownSecond = noticesOf(second.fixture.services.shown());
                 if (shownSecond != shownFirst)
@@ -203,6 +240,17 @@ QString checkInput(const QByteArray& data)
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return problem;
+}
+} // namespace
+
+QString checkInput(const QByteArray& data)
+{
+    const Input input = Input::decode(data);
+    if (const QString documented = checkTree(input, false); !documented.isEmpty())
+        return documented;
+    if (const QString complete = checkTree(input, true); !complete.isEmpty())
+        return u"complete reading: " + complete;
+    return {};
 }
 
 } // namespace fuzzing

@@ -1,0 +1,284 @@
+// Formulas as people copy them, read whole in the window with the real mouse and keys: a
+// call after "=" or wrapped in another function is the top box, the text around it kept;
+// calls side by side hang below a box for the formula itself; a call in a condition or
+// among other text in a value gets its box, joined to its part. Every part and command
+// works on these boxes, and undo brings each step back.
+#include "window_fixture.h"
+
+#include <frmiif.h>
+#include <textpane.h>
+
+#include <ctliif/ctliif.h>
+#include <ctliif/partlabel.h>
+#include <platform/control_collection.h>
+#include <platform/picture_box.h>
+#include <platform/testing/test_main.h>
+
+#include <QAction>
+#include <QTest>
+#include <QUndoStack>
+
+using namespace Qt::StringLiterals;
+using morvane::CtlIif;
+using platform::MsgAnswer;
+
+class TestCompleteWindow : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void readsFormulasWhole_data();
+    void readsFormulasWhole();
+    void theTextAroundTheTopCallStays();
+    void aPartWithCallsIsEditedWhole();
+    void aCallInAConditionIsEdited();
+    void deletingACallInTextLeavesThePlaceholder();
+    void deletingOneOfTwoCallsReadsTheFormulaAgain();
+    void pastingIntoAPartWithCallsReplacesThem();
+    void theFormulasOwnBoxIsEditedWhole();
+    void theStrictSettingReadsAsTheControl();
+
+private:
+    CtlIif* node(const QString& name) const
+    {
+        return qobject_cast<CtlIif*>(m_open.window->controls().find(name));
+    }
+    QStringList boxes() const
+    {
+        QStringList out;
+        if (m_open.window->miifMaster())
+            for (const QString& name : m_open.window->controls().names())
+                if (CtlIif* box = node(name); box && box->isVisibleTo(m_open.window.get()))
+                    out << name + u' ' + box->Titre();
+        return out;
+    }
+    brelok::TextPane* pane() const { return m_open.window->rtfMain(); }
+    void build(const QString& formula)
+    {
+        QTest::mouseClick(pane()->viewport(), Qt::LeftButton);
+        pane()->selectAll();
+        pane()->insertPlainText(formula);
+        QTest::keyClick(pane(), Qt::Key_Return);
+        settle();
+    }
+    // The history takes a step once control is back in the event loop.
+    static void settle() { QTest::qWait(1); }
+    // A click on a part, its new text typed in the pane and Enter.
+    void edit(CtlIif* box, int part, const QString& text)
+    {
+        QTest::mouseClick(box->partLabel(part), Qt::LeftButton, {}, QPoint(3, 3));
+        QCOMPARE(m_open.window->meEtat(), brelok::EtatEdition);
+        pane()->selectAll();
+        QTest::keyClicks(pane(), text);
+        QTest::keyClick(pane(), Qt::Key_Return);
+        settle();
+    }
+    void menuItem(CtlIif* box, QWidget* label, const QString& menu, const QString& item)
+    {
+        QTest::mouseClick(label, Qt::RightButton, {}, QPoint(3, 3));
+        QMenu* m = box->menu(menu);
+        QVERIFY(m->isVisible());
+        m->close();
+        m->findChild<QAction*>(item)->trigger();
+        settle();
+    }
+    void undo()
+    {
+        QTest::keyClick(m_open.window.get(), Qt::Key_Z, Qt::ControlModifier);
+        settle();
+    }
+
+    testing::OpenWindow m_open;
+};
+
+void TestCompleteWindow::init()
+{
+    QVERIFY(m_open.open());
+}
+
+void TestCompleteWindow::cleanup()
+{
+    QVERIFY(m_open.close());
+}
+
+void TestCompleteWindow::readsFormulasWhole_data()
+{
+    QTest::addColumn<QString>("formula");
+    QTest::addColumn<QStringList>("boxes"); // name and title
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<QStringList>("parameters"); // stored, as Key=Value
+    const QStringList access{u"Fonction=IIf"_s}; // as the Access and report presets name it
+    QTest::newRow("a report's =")
+        << u"=IIf(Fields!Etat.Value = \"Clos\", \"Vert\", IIf(Fields!Jours.Value > 30, "
+           "\"Rouge\", \"Orange\"))"_s
+        << QStringList{u"iifMaster Principal"_s, u"iifMasterF Faux P/F"_s}
+        << u"Fonctions : 2, Niveaux : 2"_s << access;
+    QTest::newRow("wrapped in Sum")
+        << u"=Sum(IIf([Etat] = \"Clos\", 1, 0))"_s << QStringList{u"iifMaster Principal"_s}
+        << u"Fonction : 1"_s << access;
+    QTest::newRow("side by side") << u"IIf([Urgent], 2, 0) + IIf([Client] = \"VIP\", 1, 0)"_s
+                                  << QStringList{u"iifMaster Formule"_s,
+                                                 u"iifMaster1 Fonction P/1"_s,
+                                                 u"iifMaster2 Fonction P/2"_s}
+                                  << u"Fonctions : 2, Niveaux : 1"_s << access;
+    QTest::newRow("a call after text in a value")
+        << u"IIf(a, 2 * IIf(b, 10, 20) + IIf(c, 1, 2), 0)"_s
+        << QStringList{u"iifMaster Principal"_s, u"iifMasterV1 Vrai P/V1"_s,
+                       u"iifMasterV2 Vrai P/V2"_s}
+        << u"Fonctions : 3, Niveaux : 2"_s << access;
+    QTest::newRow("a call in the condition")
+        << u"IIf(IIf(IsNull([Fin]), Date(), [Fin]) > [Echeance], \"En retard\", \"A l'heure\")"_s
+        << QStringList{u"iifMaster Principal"_s, u"iifMasterC1 Condition P/C1"_s}
+        << u"Fonctions : 2, Niveaux : 2"_s << access;
+    QTest::newRow("French spreadsheet, wrapped")
+        << u"=ARRONDI(SI(B2>0;B2*C2;0);2)"_s << QStringList{u"iifMaster Principal"_s}
+        << u"Fonction : 1"_s << QStringList{u"Fonction=SI"_s, u"SepArg=;"_s, u"SautLigne="_s};
+}
+
+void TestCompleteWindow::readsFormulasWhole()
+{
+    QFETCH(QString, formula);
+    QFETCH(QStringList, boxes);
+    QFETCH(QString, status);
+    QFETCH(QStringList, parameters);
+    if (!parameters.isEmpty()) {
+        QVERIFY(m_open.close());
+        QVERIFY(m_open.open(QSize(1000, 700), false, parameters));
+    }
+    build(formula);
+    QVERIFY(m_open.window->miifMaster());
+    QCOMPARE(this->boxes(), boxes);
+    QCOMPARE(m_open.window->panelText(5), status);
+    // Nothing typed is lost: the pane, and the formula copied, are the text as typed.
+    QCOMPARE(pane()->toPlainText(), formula);
+    QVERIFY(m_open.services->shown().isEmpty()); // nothing to tell
+    // Every box stands below its parent's part, joined by a line, and none on another.
+    const QStringList names = m_open.window->controls().names();
+    for (const QString& a : names)
+        for (const QString& b : names)
+            if (CtlIif* x = node(a); x && a < b)
+                if (CtlIif* y = node(b))
+                    QVERIFY2(!x->geometry().intersects(y->geometry()), qPrintable(a + u' ' + b));
+    QCOMPARE(m_open.window->picIntern()->strokes().size(), qsizetype(boxes.size() - 1));
+}
+
+void TestCompleteWindow::theTextAroundTheTopCallStays()
+{
+    build(u"=Sum(Iif([Etat] = \"Clos\", 1, 0)) & \" dossiers\""_s);
+    CtlIif* master = m_open.window->miifMaster();
+    QVERIFY(master->titleLabel(1)->toolTip().contains(u"=Sum(●) & \" dossiers\""_s));
+    // An edit of the call keeps the text around it.
+    edit(master, 2, u"2"_s);
+    QCOMPARE(pane()->toPlainText(), u"=Sum(Iif([Etat] = \"Clos\", 2, 0)) & \" dossiers\""_s);
+    undo();
+    QCOMPARE(pane()->toPlainText(), u"=Sum(Iif([Etat] = \"Clos\", 1, 0)) & \" dossiers\""_s);
+}
+
+void TestCompleteWindow::aPartWithCallsIsEditedWhole()
+{
+    build(u"Iif(a, 2 * Iif(b, 10, 20), 0)"_s);
+    CtlIif* master = m_open.window->miifMaster();
+    QTest::mouseClick(master->partLabel(2), Qt::LeftButton, {}, QPoint(3, 3));
+    QCOMPARE(pane()->toPlainText(), u"2 * Iif(b, 10, 20)"_s); // its whole text
+    pane()->selectAll();
+    QTest::keyClicks(pane(), u"3 * Iif(b, 10, 20) + Iif(c, 1, 2)"_s);
+    m_open.services->answer(MsgAnswer::Yes); // the boxes below the part are rebuilt
+    QTest::keyClick(pane(), Qt::Key_Return);
+    QCOMPARE(m_open.services->shown().last().text,
+             u"L'arborescence à partir de cette partie du contrôle sera redéfinie par le "
+             "nouveau texte.\r\nContinuer ? "_s);
+    QCOMPARE(pane()->toPlainText(), u"Iif(a, 3 * Iif(b, 10, 20) + Iif(c, 1, 2), 0)"_s);
+    QCOMPARE(boxes(), (QStringList{u"iifMaster Principal"_s, u"iifMasterV1 Vrai P/V1"_s,
+                                   u"iifMasterV2 Vrai P/V2"_s}));
+    // Plain text in its place takes the boxes away, after the other question.
+    m_open.services->answer(MsgAnswer::Yes);
+    edit(master, 2, u"x"_s);
+    QVERIFY(m_open.services->shown().last().text.contains(u"supprimée par le nouveau"_s));
+    QCOMPARE(pane()->toPlainText(), u"Iif(a, x, 0)"_s);
+    QCOMPARE(boxes(), QStringList{u"iifMaster Principal"_s});
+}
+
+void TestCompleteWindow::aCallInAConditionIsEdited()
+{
+    build(u"Iif(a > 0, 1, 2)"_s);
+    CtlIif* master = m_open.window->miifMaster();
+    edit(master, 1, u"Nz(Iif(b, c, d)) > 0"_s);
+    QCOMPARE(pane()->toPlainText(), u"Iif(Nz(Iif(b, c, d)) > 0, 1, 2)"_s);
+    QCOMPARE(boxes(), (QStringList{u"iifMaster Principal"_s, u"iifMasterC1 Condition P/C1"_s}));
+    // The call's own parts edit as any call's.
+    edit(node(u"iifMasterC1"_s), 2, u"e"_s);
+    QCOMPARE(pane()->toPlainText(), u"Iif(Nz(Iif(b, e, d)) > 0, 1, 2)"_s);
+    undo();
+    undo();
+    QCOMPARE(pane()->toPlainText(), u"Iif(a > 0, 1, 2)"_s);
+    QCOMPARE(boxes(), QStringList{u"iifMaster Principal"_s});
+}
+
+void TestCompleteWindow::deletingACallInTextLeavesThePlaceholder()
+{
+    build(u"Iif(a, 2 * Iif(b, 10, 20), 0)"_s);
+    CtlIif* nested = node(u"iifMasterV1"_s);
+    QTest::mouseClick(nested->titleLabel(1), Qt::LeftButton);
+    QTest::keyClick(nested, Qt::Key_Delete); // a call with no call below: nothing asked
+    QCOMPARE(pane()->toPlainText(), u"Iif(a, 2 * Valeur si vrai, 0)"_s);
+    QCOMPARE(boxes(), QStringList{u"iifMaster Principal"_s});
+    undo();
+    QCOMPARE(pane()->toPlainText(), u"Iif(a, 2 * Iif(b, 10, 20), 0)"_s);
+}
+
+// One of two calls side by side: the formula is read again, the other call its top.
+void TestCompleteWindow::deletingOneOfTwoCallsReadsTheFormulaAgain()
+{
+    build(u"Iif(a, 1, 2) + Iif(b, 3, 4)"_s);
+    CtlIif* second = node(u"iifMaster2"_s);
+    menuItem(second, second->titleLabel(1), u"mnuContextuelTitre"_s,
+             u"mnuContextuelTitreSupprimer"_s);
+    QCOMPARE(pane()->toPlainText(), u"Iif(a, 1, 2) + Valeur"_s);
+    QCOMPARE(boxes(), QStringList{u"iifMaster Principal"_s});
+}
+
+void TestCompleteWindow::pastingIntoAPartWithCallsReplacesThem()
+{
+    build(u"Iif(a, 2 * Iif(b, 10, 20), Iif(c, 1, 2))"_s);
+    CtlIif* master = m_open.window->miifMaster();
+    CtlIif* copied = node(u"iifMasterF"_s);
+    menuItem(copied, copied->titleLabel(1), u"mnuContextuelTitre"_s,
+             u"mnuContextuelTitreCopierCtl"_s);
+    m_open.services->answer(MsgAnswer::Yes); // the boxes of the part give way
+    menuItem(master, master->partLabel(2), u"mnuContextuelValeur"_s,
+             u"mnuContextuelValeurColler"_s);
+    QCOMPARE(pane()->toPlainText(), u"Iif(a, Iif(c, 1, 2), Iif(c, 1, 2))"_s);
+    QCOMPARE(boxes(), (QStringList{u"iifMaster Principal"_s, u"iifMasterF Faux P/F"_s,
+                                   u"iifMasterV Vrai P/V"_s}));
+}
+
+void TestCompleteWindow::theFormulasOwnBoxIsEditedWhole()
+{
+    build(u"Iif(a, 1, 2) + Iif(b, 3, 4)"_s);
+    CtlIif* master = m_open.window->miifMaster();
+    QVERIFY(master->isFormulaBox());
+    m_open.services->answer(MsgAnswer::Yes);
+    edit(master, 1, u"=Iif(a, 1, 2) * 2"_s);
+    QCOMPARE(pane()->toPlainText(), u"=Iif(a, 1, 2) * 2"_s);
+    QCOMPARE(boxes(), QStringList{u"iifMaster Principal"_s});
+    QVERIFY(!m_open.window->miifMaster()->isFormulaBox());
+    undo();
+    QCOMPARE(pane()->toPlainText(), u"Iif(a, 1, 2) + Iif(b, 3, 4)"_s);
+    QVERIFY(m_open.window->miifMaster()->isFormulaBox());
+}
+
+// The setting that reads as the node control does: the "=" is refused again.
+void TestCompleteWindow::theStrictSettingReadsAsTheControl()
+{
+    QVERIFY(m_open.close());
+    QVERIFY(m_open.open(QSize(1000, 700), true));
+    m_open.services->answer(MsgAnswer::Ok);
+    build(u"=Iif(a, 1, 2)"_s);
+    QVERIFY(!m_open.window->miifMaster());
+    QVERIFY(m_open.services->shown().last().text.contains(u"précédée par du texte"_s));
+}
+
+BRELOK_TEST_MAIN(TestCompleteWindow)
+#include "tst_complete_window.moc"
