@@ -186,9 +186,8 @@ FrmConfig::FrmConfig(Settings& settings, PanelWriter writePanel, QWidget* parent
     cmdOk->setEnabled(false);
     cmdAnnuler = place(new QPushButton(QStringLiteral("Annuler"), this), 2520, 3840, 2175, 375);
     cmdAnnuler->setObjectName(QStringLiteral("cmdAnnuler"));
-    // Neither button is a default button: Enter in a field validates nothing.
-    cmdOk->setAutoDefault(false);
-    cmdAnnuler->setAutoDefault(false);
+    // Enter in any field validates as "Ok" does; Escape cancels, as the dialog does.
+    cmdOk->setDefault(true);
 
     setTabOrder(cmdOk, cmdAnnuler);
     setTabOrder(cmdAnnuler, cboPrereglage);

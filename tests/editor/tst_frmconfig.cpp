@@ -130,6 +130,8 @@ private Q_SLOTS:
     void refusedWriteKeepsTheDialogOpen_data();
     void refusedWriteKeepsTheDialogOpen();
     void nestingLimitIsStored();
+    void enterValidatesAndEscapeCancels_data();
+    void enterValidatesAndEscapeCancels();
     void presetsFillTheFields_data();
     void presetsFillTheFields();
 };
@@ -464,6 +466,56 @@ void TestFrmConfig::nestingLimitIsStored()
         settings.loadParametres();
         QCOMPARE(settings.niveauxMax, read);
     }
+}
+
+void TestFrmConfig::enterValidatesAndEscapeCancels_data()
+{
+    QTest::addColumn<QString>("focus"); // the field the key is pressed in
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("function"); // typed first
+    QTest::addColumn<bool>("stored");
+    QTest::addColumn<bool>("refused"); // the empty name's message comes
+    QTest::newRow("Enter in the name")
+        << u"txtFonction"_s << int(Qt::Key_Return) << u"Si"_s << true << false;
+    QTest::newRow("keypad Enter in the quote")
+        << u"txtCitation"_s << int(Qt::Key_Enter) << u"Si"_s << true << false;
+    QTest::newRow("Enter in the limit")
+        << u"spnNiveaux"_s << int(Qt::Key_Return) << u"Si"_s << true << false;
+    QTest::newRow("Enter on the presets")
+        << u"cboPréréglage"_s << int(Qt::Key_Return) << u"Si"_s << true << false;
+    QTest::newRow("Enter checks as Ok does")
+        << u"txtFonction"_s << int(Qt::Key_Return) << QString() << false << true;
+    QTest::newRow("Escape") << u"txtSéparateur"_s << int(Qt::Key_Escape) << u"Si"_s << false
+                            << false;
+}
+
+// "Ok" is the default button: Enter in any field validates as a click on it would; Escape
+// cancels as "Annuler" does.
+void TestFrmConfig::enterValidatesAndEscapeCancels()
+{
+    QFETCH(QString, focus);
+    QFETCH(int, key);
+    QFETCH(QString, function);
+    QFETCH(bool, stored);
+    QFETCH(bool, refused);
+    ScriptedServices services;
+    if (refused)
+        services.answer(MsgAnswer::Ok);
+    DrivenConfig dialog(services);
+    dialog.user = [&](DrivenConfig& d) {
+        d.type(u"txtFonction"_s, function);
+        auto* target = d.findChild<QWidget*>(focus);
+        target->setFocus();
+        QTest::keyClick(target, Qt::Key(key));
+    };
+    QCOMPARE(dialog.ShowConfig(), stored);
+    QCOMPARE(dialog.leftOpen, refused);
+    QCOMPARE(storedParametres(services),
+             stored ? QStringList({u"Si"_s, u", "_s, u" _"_s, u"\""_s}) : kNothingStored);
+    QCOMPARE(services.shown().size(), refused ? 1 : 0);
+    if (refused)
+        QCOMPARE(services.shown().first().text, u"Le nom de la fonction doit être défini."_s);
+    QVERIFY(services.unscripted().isEmpty());
 }
 
 void TestFrmConfig::presetsFillTheFields_data()
