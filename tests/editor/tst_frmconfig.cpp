@@ -134,6 +134,8 @@ private Q_SLOTS:
     void enterValidatesAndEscapeCancels();
     void presetsFillTheFields_data();
     void presetsFillTheFields();
+    void presetFollowsTheFields_data();
+    void presetFollowsTheFields();
 };
 
 void TestFrmConfig::init()
@@ -564,6 +566,63 @@ void TestFrmConfig::presetsFillTheFields()
         d.button(u"cmdAnnuler"_s)->click();
     };
     QVERIFY(!dialog.ShowConfig());
+}
+
+void TestFrmConfig::presetFollowsTheFields_data()
+{
+    QTest::addColumn<QStringList>("stored"); // the parameters the dialog opens with
+    QTest::addColumn<QString>("opensOn");
+    QTest::addColumn<QStringList>("typed"); // then typed over the four fields, by hand
+    QTest::addColumn<QString>("shows");
+    const QStringList sql{u"IIF"_s, u","_s, QString(), u"'"_s};
+    QTest::newRow("the defaults are Access but for the case")
+        << kDefaults << u"Access / VBA"_s << kDefaults << u"Access / VBA"_s;
+    QTest::newRow("SQL typed by hand") << kDefaults << u"Access / VBA"_s << sql << u"SQL"_s;
+    QTest::newRow("Excel typed in small letters")
+        << kDefaults << u"Access / VBA"_s << QStringList{u"if"_s, u","_s, QString(), u"\""_s}
+        << u"Excel (EN)"_s;
+    QTest::newRow("the case of the other fields counts")
+        << QStringList{u"Wenn"_s, u"; "_s, QString(), u"\""_s} << u"Personnalisé"_s
+        << QStringList{u"si"_s, u"; "_s, QString(), u"\""_s} << u"Personnalisé"_s;
+    QTest::newRow("back from a preset to no preset")
+        << sql << u"SQL"_s << QStringList{u"IIF"_s, u","_s, QString(), u"\""_s}
+        << u"Personnalisé"_s;
+}
+
+// The list shows the preset the four fields hold, the function's name compared whatever its
+// case, as the reading compares it, when the dialog opens and as the fields are typed.
+void TestFrmConfig::presetFollowsTheFields()
+{
+    QFETCH(QStringList, stored);
+    QFETCH(QString, opensOn);
+    QFETCH(QStringList, typed);
+    QFETCH(QString, shows);
+    ScriptedServices services;
+    DrivenConfig dialog(services);
+    dialog.settings.params = {stored[0], stored[1], stored[2], stored[3]};
+    QString opened;
+    QString after;
+    dialog.user = [&](DrivenConfig& d) {
+        auto* presets = d.findChild<QComboBox*>(u"cboPréréglage"_s);
+        opened = presets->currentText();
+        const QString names[] = {u"txtFonction"_s, u"txtSéparateur"_s, u"txtSaut"_s,
+                                 u"txtCitation"_s};
+        for (int i = 0; i < 4; ++i) {
+            QLineEdit* field = d.field(names[i]);
+            field->setFocus();
+            field->selectAll();
+            QTest::keyClick(field, Qt::Key_Delete);
+            QTest::keyClicks(field, typed[i]);
+        }
+        after = presets->currentText();
+        QCOMPARE(QStringList({d.field(names[0])->text(), d.field(names[1])->text(),
+                              d.field(names[2])->text(), d.field(names[3])->text()}),
+                 typed);
+        d.button(u"cmdAnnuler"_s)->click();
+    };
+    QVERIFY(!dialog.ShowConfig());
+    QCOMPARE(opened, opensOn);
+    QCOMPARE(after, shows);
 }
 
 QTEST_MAIN(TestFrmConfig)
