@@ -293,7 +293,8 @@ void frmIif::commandVerifications()
     relayout();
 }
 
-// A row of the panel selects its box and brings it into view.
+// A row of the panel selects its box, brings it into view and shows its call in the pane, as
+// a click on the box does.
 void frmIif::onFindingChosen(int call, formula::Finding::Part)
 {
     if (call < 0 || size_t(call) >= m_logic.nodes().size() || !m_master)
@@ -303,6 +304,7 @@ void frmIif::onFindingChosen(int call, formula::Finding::Part)
         return;
     if (node->selectBox())
         ensureNodeVisible(node);
+    showLinks();
 }
 
 // Ctrl+F: the find bar over the tree, its text ready to be typed over.
