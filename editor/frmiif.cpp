@@ -252,6 +252,8 @@ void frmIif::setPanelText(int panel, const QString& text)
     Q_ASSERT(panel >= 1 && panel <= m_panels.size());
     if (QLabel* label = m_panels.value(panel - 1))
         label->setText(text);
+    if (panel == 5)
+        fitPathPanel();
 }
 
 // The stored settings, brought onto this screen: whatever the stored numbers, the

@@ -197,6 +197,8 @@ private:
     void watchNode(morvane::CtlIif* node);
     bool handleLogicEvent(QObject* watched, QEvent* event);
     bool showPathToolTip(morvane::CtlIif* node, QWidget* label, QEvent* event);
+    void showPath(const QString& path);
+    void fitPathPanel();
     void showMarkMenu(int call, QPoint globalPos);
     void setMark(int call, formula::Mark mark);
     void commandSimulation();
@@ -288,6 +290,7 @@ private:
     QList<QTextEdit::ExtraSelection> m_linkMarks;
     int m_markMenuCall = -1;
     int m_pathPanelWidth = -1; // the first panel's own width, while it shows a path
+    QString m_path;            // the path the first panel shows, while the mouse is over a box
     QLabel* m_zoomPanel = nullptr;
     QString m_filePath;
     QString m_fileText; // the formula as the file holds it, to tell a change
