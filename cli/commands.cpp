@@ -228,10 +228,11 @@ public:
             writeOutline(m_out, *call, r.reading.params.function);
             return;
         }
-        formula::visitOutcomes(*call, [this](const formula::Outcome& o) {
-            m_out << formula::pathText(o) << QStringLiteral(" → ") << formula::valueText(o)
-                  << u'\n';
-        });
+        formula::visitOutcomes(*call, r.reading.params.quoteChar(),
+                               [this](const formula::Outcome& o) {
+                                   m_out << formula::pathText(o) << QStringLiteral(" → ")
+                                         << formula::valueText(o) << u'\n';
+                               });
     }
 
     void finish(bool any)
@@ -268,22 +269,23 @@ private:
             if (call) {
                 const json::Offsets offsets(r.source->text);
                 bool firstPath = true;
-                formula::visitOutcomes(*call, [&](const formula::Outcome& o) {
-                    QStringList tests;
-                    for (const auto& t : o.tests)
-                        tests << json::test(t);
-                    m_out << (firstPath ? QString() : QStringLiteral(","))
-                          << QStringLiteral("{\"tests\":[") << tests.join(u',')
-                          << QStringLiteral("],\"never\":")
-                          << (o.never ? QStringLiteral("true") : QStringLiteral("false"))
-                          << QStringLiteral(",\"value\":")
-                          << (o.absent ? QStringLiteral("null") : json::string(o.value));
-                    if (o.source)
-                        m_out << u',' << json::span(o.source->span, offsets);
-                    m_out << QStringLiteral(",\"trailing\":") << json::string(o.trailing);
-                    m_out << u'}';
-                    firstPath = false;
-                });
+                formula::visitOutcomes(
+                    *call, r.reading.params.quoteChar(), [&](const formula::Outcome& o) {
+                        QStringList tests;
+                        for (const auto& t : o.tests)
+                            tests << json::test(t);
+                        m_out << (firstPath ? QString() : QStringLiteral(","))
+                              << QStringLiteral("{\"tests\":[") << tests.join(u',')
+                              << QStringLiteral("],\"never\":")
+                              << (o.never ? QStringLiteral("true") : QStringLiteral("false"))
+                              << QStringLiteral(",\"value\":")
+                              << (o.absent ? QStringLiteral("null") : json::string(o.value));
+                        if (o.source)
+                            m_out << u',' << json::span(o.source->span, offsets);
+                        m_out << QStringLiteral(",\"trailing\":") << json::string(o.trailing);
+                        m_out << u'}';
+                        firstPath = false;
+                    });
             }
             m_out << u']';
             break;

@@ -13,6 +13,7 @@ void TreeLogic::refresh(morvane::CtlIif* master, const formula::TextParams& para
         return;
     }
     m_call = master->toCall();
+    m_quote = params.quoteChar();
     m_calls = formula::listCalls(m_call);
     // The boxes in visiting order: a node, its value if true's subtree, then its value if
     // false's, as listCalls() lists the calls.
@@ -73,7 +74,7 @@ void TreeLogic::setMark(int call, formula::Mark mark)
 
 void TreeLogic::simulate()
 {
-    m_simulation = m_simulating && !m_calls.empty() ? formula::simulate(m_calls, m_marks)
+    m_simulation = m_simulating && !m_calls.empty() ? formula::simulate(m_calls, m_marks, m_quote)
                                                     : formula::Simulation{};
 }
 

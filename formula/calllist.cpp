@@ -1,5 +1,7 @@
 #include "formula/calllist.h"
 
+#include "formula/conditions.h"
+
 #include <QHash>
 #include <algorithm>
 
@@ -51,6 +53,42 @@ std::vector<CallPlace> listCalls(const Call& root)
     return calls;
 }
 
+std::vector<Compared> comparedAbove(const std::vector<CallPlace>& calls, QChar quote)
+{
+    std::vector<Compared> out(calls.size());
+    // The comparisons on the way down, by key, with the depth where each stands.
+    QHash<QString, QList<size_t>> comparisons;
+    std::vector<std::optional<Comparison>> comparisonAt(calls.size());
+    std::vector<int> pathIndex;
+    PathStack path(calls);
+    for (int i = 0; i < int(calls.size()); ++i) {
+        path.enter(i, [&](int left) {
+            if (const auto& c = comparisonAt[size_t(left)])
+                comparisons[c->key()].removeLast();
+            pathIndex.pop_back();
+        });
+        pathIndex.push_back(i);
+        const auto& c = comparisonAt[size_t(i)] =
+            comparisonOf(calls[size_t(i)].call->condition.trimmed(), quote);
+        if (!c)
+            continue;
+        Compared& found = out[size_t(i)];
+        if (const QList<size_t>& same = comparisons.value(c->key()); !same.isEmpty()) {
+            found.same = pathIndex[same.last()];
+            found.sameHolds = path.holdsAt(same.last());
+        }
+        // The opposite comparison holds on this path exactly when the way down took the
+        // call's value if true.
+        if (const QList<size_t>& opposite = comparisons.value(c->negated().key());
+            !opposite.isEmpty()) {
+            found.opposite = pathIndex[opposite.last()];
+            found.oppositeHolds = !path.holdsAt(opposite.last());
+        }
+        comparisons[c->key()].append(path.depth() - 1);
+    }
+    return out;
+}
+
 std::vector<Outcome::Test> chainTo(const std::vector<CallPlace>& calls, int index)
 {
     std::vector<Outcome::Test> chain;
@@ -62,16 +100,16 @@ std::vector<Outcome::Test> chainTo(const std::vector<CallPlace>& calls, int inde
     return chain;
 }
 
-Outcome pathToCall(const std::vector<CallPlace>& calls, int index)
+Outcome pathToCall(const std::vector<CallPlace>& calls, int index, QChar quote)
 {
-    return pathOf(chainTo(calls, index));
+    return pathOf(chainTo(calls, index), quote);
 }
 
-Outcome pathToValue(const std::vector<CallPlace>& calls, int index, bool ifTrue)
+Outcome pathToValue(const std::vector<CallPlace>& calls, int index, bool ifTrue, QChar quote)
 {
     std::vector<Outcome::Test> chain = chainTo(calls, index);
     chain.push_back({calls[size_t(index)].call->condition, ifTrue});
-    return pathOf(chain);
+    return pathOf(chain, quote);
 }
 
 } // namespace formula

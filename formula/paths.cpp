@@ -1,5 +1,7 @@
 #include "formula/paths.h"
 
+#include "formula/conditions.h"
+
 namespace formula {
 
 namespace {
@@ -34,28 +36,50 @@ bool holdsAnOr(const QString& condition)
 }
 
 // The path being walked: its tests, each condition once, and how many of its calls ask
-// for a condition the other way from before.
+// for what the text rules out: a condition the other way from before, a comparison the
+// other way from the same one above or the same way as its opposite, or a constant against
+// its value.
 class Walk
 {
 public:
+    explicit Walk(QChar quote) : m_quote(quote) {}
+
     // Adds the test of a call on the way down; says what to undo on the way back.
     struct Step
     {
         bool added = false;
         bool contradicts = false;
+        QString comparison{}; // the key of the comparison added
     };
     Step enter(const QString& condition, bool holds)
     {
+        Step step;
         const QString k = conditionKey(condition);
-        const auto found = m_index.constFind(k);
-        if (found != m_index.cend()) {
-            const bool contradicts = m_path.tests[size_t(*found)].holds != holds;
-            m_contradictions += contradicts ? 1 : 0;
-            return {false, contradicts};
+        if (const auto found = m_index.constFind(k); found != m_index.cend()) {
+            step.contradicts = m_path.tests[size_t(*found)].holds != holds;
+        } else {
+            m_index.insert(k, qsizetype(m_path.tests.size()));
+            m_path.tests.push_back({condition, holds});
+            step.added = true;
         }
-        m_index.insert(k, qsizetype(m_path.tests.size()));
-        m_path.tests.push_back({condition, holds});
-        return {true, false};
+        const QString trimmed = condition.trimmed();
+        const std::optional<Comparison> c = comparisonOf(trimmed, m_quote);
+        const Constant constant = constantOf(trimmed, c, m_quote);
+        step.contradicts = step.contradicts || (constant == Constant::AlwaysTrue && !holds) ||
+                           (constant == Constant::AlwaysFalse && holds);
+        if (c) {
+            // A comparison and its opposite are one test: "a <= 0" holding is "a > 0" failing.
+            // Every one on the path must agree with those above it, however written.
+            const QString opposite = c->negated().key();
+            const bool asWritten = c->key() < opposite;
+            step.comparison = asWritten ? c->key() : opposite;
+            const bool truth = holds == asWritten;
+            QList<bool>& seen = m_comparisons[step.comparison];
+            step.contradicts = step.contradicts || (!seen.isEmpty() && seen.first() != truth);
+            seen.append(truth);
+        }
+        m_contradictions += step.contradicts ? 1 : 0;
+        return step;
     }
     void leave(const Step& step)
     {
@@ -63,6 +87,8 @@ public:
             m_index.remove(conditionKey(m_path.tests.back().condition));
             m_path.tests.pop_back();
         }
+        if (!step.comparison.isEmpty())
+            m_comparisons[step.comparison].removeLast();
         m_contradictions -= step.contradicts ? 1 : 0;
     }
     // The calls on the way, for the text after them.
@@ -85,9 +111,13 @@ public:
     }
 
 private:
+    QChar m_quote;
     Outcome m_path;
     std::vector<const Call*> m_calls;
     QHash<QString, qsizetype> m_index;
+    // Each comparison on the path, by the key of the one of it and its opposite that sorts
+    // first, with whether that one holds, outermost first.
+    QHash<QString, QList<bool>> m_comparisons;
     int m_contradictions = 0;
 };
 } // namespace
@@ -97,9 +127,9 @@ QString conditionKey(const QString& condition)
     return condition.simplified();
 }
 
-Outcome pathOf(const std::vector<Outcome::Test>& chain)
+Outcome pathOf(const std::vector<Outcome::Test>& chain, QChar quote)
 {
-    Walk walk;
+    Walk walk(quote);
     for (const Outcome::Test& t : chain)
         walk.enter(t.condition, t.holds);
     Outcome out;
@@ -108,7 +138,7 @@ Outcome pathOf(const std::vector<Outcome::Test>& chain)
     return out;
 }
 
-void visitOutcomes(const Call& root, const std::function<void(const Outcome&)>& visit)
+void visitOutcomes(const Call& root, QChar quote, const std::function<void(const Outcome&)>& visit)
 {
     // Depth first, on a stack of calls rather than nested calls: a formula nests thousands
     // of levels deep. Each call goes down its value if true, then its value if false.
@@ -118,7 +148,7 @@ void visitOutcomes(const Call& root, const std::function<void(const Outcome&)>& 
         int side = 0; // 0: nothing done yet, 1: the value if true, 2: the value if false
         Walk::Step step;
     };
-    Walk walk;
+    Walk walk(quote);
     std::vector<Frame> frames{{&root, 0, {}}};
     walk.enterCall(root);
     while (!frames.empty()) {
@@ -144,10 +174,10 @@ void visitOutcomes(const Call& root, const std::function<void(const Outcome&)>& 
     }
 }
 
-std::vector<Outcome> outcomes(const Call& root)
+std::vector<Outcome> outcomes(const Call& root, QChar quote)
 {
     std::vector<Outcome> out;
-    visitOutcomes(root, [&out](const Outcome& o) { out.push_back(o); });
+    visitOutcomes(root, quote, [&out](const Outcome& o) { out.push_back(o); });
     return out;
 }
 

@@ -10,6 +10,7 @@
 
 #include <ctliif/ctliif.h>
 #include <ctliif/partlabel.h>
+#include <formula/paths.h>
 #include <platform/control_collection.h>
 #include <platform/picture_box.h>
 #include <platform/testing/scripted_services.h>
@@ -40,6 +41,7 @@ private Q_SLOTS:
     void aLongPathLeavesTheMessageWhole();
     void simulationFollowsTheClicks();
     void simulationLeavesTheTreeAsItWas();
+    void simulationKnowsWhatTheChecksProve();
     void checksMarkBoxesAndFillThePanel();
     void panelFloatsAndComesBack();
 
@@ -272,6 +274,31 @@ void TestLogicWindow::simulationLeavesTheTreeAsItWas()
     // A click on a condition edits it again.
     leftClick(master->partLabel(1));
     QCOMPARE(m_window->meEtat(), brelok::EtatEdition);
+}
+
+// What the checks prove can never be chosen is never possible in the simulation either: a
+// constant condition takes its value, a comparison the side the opposite one above took. The
+// count is that of the values whose path is not JAMAIS, as "brelok-cli paths" writes them.
+void TestLogicWindow::simulationKnowsWhatTheChecksProve()
+{
+    build(u"IIf(True, IIf([Poids] > 30, \"fret\", IIf([Poids] <= 30, \"colis\", \"rien\")), "
+          u"\"lettre\")"_s);
+    QCOMPARE(m_window->logic().findings().size(), size_t(2)); // the constant, the opposite
+    int taken = 0;
+    formula::visitOutcomes(m_window->miifMaster()->toCall(), u'"',
+                           [&taken](const formula::Outcome& o) { taken += o.never ? 0 : 1; });
+    QCOMPARE(taken, 2);
+
+    clickButton(u"Simulation"_s);
+    QCOMPARE(m_window->simulationPanel()->text(), u"%1 valeurs possibles"_s.arg(taken));
+    CtlIif* poids = node(u"iifMasterV"_s);
+    leftClick(poids->partLabel(1)); // vrai
+    QCOMPARE(m_window->simulationPanel()->text(), u"Résultat : \"fret\""_s);
+    leftClick(poids->partLabel(1)); // faux: the opposite comparison below holds
+    QCOMPARE(m_window->simulationPanel()->text(), u"Résultat : \"colis\""_s);
+    // A click on the constant changes nothing: it holds whatever is set.
+    leftClick(m_window->miifMaster()->partLabel(1));
+    QCOMPARE(m_window->simulationPanel()->text(), u"Résultat : \"colis\""_s);
 }
 
 void TestLogicWindow::checksMarkBoxesAndFillThePanel()

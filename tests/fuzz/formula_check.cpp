@@ -115,11 +115,19 @@ QString checkLogic(const formula::Call& root, const formula::TextParams& params,
     for (size_t i = 0; i < calls.size(); i += 3)
         marks.insert(formula::conditionKey(calls[i].call->condition),
                      formula::Mark(quint8(input.text.size() + qsizetype(i)) % 3));
-    const formula::Simulation sim = formula::simulate(calls, marks);
+    const formula::Simulation sim = formula::simulate(calls, marks, params.quoteChar());
     if (sim.possible < 1 || (sim.resultCall >= 0) != (sim.possible == 1))
         return QStringLiteral("a simulation with no value left");
-    if (formula::pathText(formula::pathToValue(calls, int(calls.size()) - 1, false)).isEmpty())
+    if (formula::pathText(
+            formula::pathToValue(calls, int(calls.size()) - 1, false, params.quoteChar()))
+            .isEmpty())
         return QStringLiteral("a path with no words");
+    // Before any mark, the values left possible are those whose path is not JAMAIS.
+    int taken = 0;
+    formula::visitOutcomes(root, params.quoteChar(),
+                           [&taken](const formula::Outcome& o) { taken += o.never ? 0 : 1; });
+    if (formula::simulate(calls, {}, params.quoteChar()).possible != taken)
+        return QStringLiteral("a simulation that counts otherwise than the paths");
     return {};
 }
 // What each character is, for any text: one kind a character, and parentheses that pair up
@@ -198,7 +206,8 @@ QString checkFormula(const QByteArray& data)
     }
     // Every value is on one path.
     qsizetype paths = 0;
-    formula::visitOutcomes(*reading.call, [&paths](const formula::Outcome&) { ++paths; });
+    formula::visitOutcomes(*reading.call, reading.params.quoteChar(),
+                           [&paths](const formula::Outcome&) { ++paths; });
     if (paths != countCalls(*reading.call) + 1)
         return QStringLiteral("a value without its path");
     return {};
