@@ -214,6 +214,7 @@ private:
     void buildFiles();
     void fillRecentMenu();
     void rememberFile(const QString& path);
+    void forgetFile(const QString& path);
     bool formulaChangedSinceFile() const;
     void updateFileTitle();
     void commandOuvrir();

@@ -24,6 +24,8 @@ QString shown(const QString& path)
 {
     return QDir::toNativeSeparators(path);
 }
+// A folder longer than this, in pixels, is cut in its middle in the recent files.
+constexpr int kRecentFolderWidth = 360;
 } // namespace
 
 void frmIif::buildFiles()
@@ -43,14 +45,23 @@ void frmIif::buildFiles()
     fillRecentMenu();
 }
 
+// Each file by its name and its folder, two files of one name told apart; the whole path in
+// the tooltip.
 void frmIif::fillRecentMenu()
 {
     m_recentMenu->clear();
+    m_recentMenu->setToolTipsVisible(true);
     const QStringList& recent = m_settings.recentFiles;
     for (int i = 0; i < recent.size(); ++i) {
         const QString path = recent[i];
+        const QFileInfo file(path);
+        const QString folder = m_recentMenu->fontMetrics().elidedText(
+            shown(file.absolutePath()), Qt::ElideMiddle, kRecentFolderWidth);
         QAction* item = m_recentMenu->addAction(
-            QStringLiteral("&%1 %2").arg(i + 1).arg(QFileInfo(path).fileName()));
+            QStringLiteral("&%1 %2 — %3")
+                .arg(i + 1)
+                .arg(QString(file.fileName()).replace(u'&', QStringLiteral("&&")),
+                     QString(folder).replace(u'&', QStringLiteral("&&"))));
         item->setObjectName(QStringLiteral("mnuRecent%1").arg(i + 1));
         item->setToolTip(shown(path));
         item->setStatusTip(shown(path));
@@ -64,6 +75,15 @@ void frmIif::fillRecentMenu()
 void frmIif::rememberFile(const QString& path)
 {
     m_settings.rememberFile(path);
+    fillRecentMenu();
+}
+
+// A file that cannot be read any more leaves the recent files.
+void frmIif::forgetFile(const QString& path)
+{
+    if (!m_settings.recentFiles.contains(QFileInfo(path).absoluteFilePath()))
+        return;
+    m_settings.forgetFile(path);
     fillRecentMenu();
 }
 
@@ -100,6 +120,7 @@ void frmIif::openFormulaFile(const QString& path)
     const FormulaFile file = readFormulaFile(path);
     if (!file.error.isEmpty()) {
         tellFileFailure(path, QStringLiteral("lu"), file.error);
+        forgetFile(path);
         return;
     }
     if (formulaChangedSinceFile() &&

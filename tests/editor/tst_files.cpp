@@ -19,6 +19,7 @@
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 
 using namespace Qt::StringLiterals;
@@ -64,6 +65,8 @@ private Q_SLOTS:
     void failuresNameTheFileAndChangeNothing();
     void unsavedChangesAreAskedAbout();
     void recentFilesAreKeptAndOpened();
+    void recentFilesShowTheirFolder();
+    void aRecentFileGoneLeavesTheList();
 
 private:
     frmIif* window() const { return m_open.window.get(); }
@@ -266,7 +269,8 @@ void TestFiles::recentFilesAreKeptAndOpened()
         QCOMPARE(services().storedSetting(u"Brelok"_s, u"Fichiers"_s, u"Recent%1"_s.arg(i + 1)),
                  std::optional<QString>(expected[i]));
     QCOMPARE(window()->recentMenu()->actions().size(), 8);
-    QCOMPARE(window()->recentMenu()->actions()[0]->text(), u"&1 f9.txt"_s);
+    QCOMPARE(window()->recentMenu()->actions()[0]->text(),
+             u"&1 f9.txt — "_s + QDir::toNativeSeparators(m_dir.path()));
 
     // Chosen from the menu, a recent file opens and comes first.
     window()->recentMenu()->actions()[3]->trigger();
@@ -277,6 +281,67 @@ void TestFiles::recentFilesAreKeptAndOpened()
     frmIif again(services());
     QCOMPARE(again.recentFiles().size(), 8);
     QCOMPARE(again.recentFiles().first(), path(u"f6.txt"_s));
+}
+
+// Two files of one name in two folders: the menu tells them apart by their folders, and
+// shows the whole path as the mouse rests on an item.
+void TestFiles::recentFilesShowTheirFolder()
+{
+    QVERIFY(QDir(m_dir.path()).mkpath(u"Ventes & achats"_s));
+    const QString other = path(u"Ventes & achats/f.txt"_s);
+    QVERIFY(writeBytes(path(u"f.txt"_s), "Iif(a, 1, 2)\n"));
+    QVERIFY(writeBytes(other, "Iif(b, 1, 2)\n"));
+    openThroughDialog(path(u"f.txt"_s));
+    openThroughDialog(other);
+    QMenu* menu = window()->recentMenu();
+    QVERIFY(menu->toolTipsVisible());
+    const QList<QAction*> items = menu->actions();
+    QCOMPARE(items.size(), 2);
+    QCOMPARE(items[0]->text(),
+             u"&1 f.txt — "_s + QDir::toNativeSeparators(m_dir.path()) + u"/Ventes && achats"_s);
+    QCOMPARE(items[1]->text(), u"&2 f.txt — "_s + QDir::toNativeSeparators(m_dir.path()));
+    QCOMPARE(items[0]->toolTip(), QDir::toNativeSeparators(other));
+
+    // The menu as shown from the button's arrow, with the mouse; it runs until closed.
+    QWidget* tool = window()->toolbar()->widgetForAction(window()->button(u"Ouvrir"_s));
+    int shownWidth = 0;
+    QTimer::singleShot(0, menu, [&] {
+        shownWidth = menu->isVisible() ? menu->actionGeometry(items[0]).width() : -1;
+        menu->close();
+    });
+    QTest::mouseClick(tool, Qt::LeftButton, {}, QPoint(tool->width() - 3, tool->height() / 2));
+    QVERIFY(shownWidth > menu->fontMetrics().horizontalAdvance(u"f.txt — "_s + m_dir.path()));
+}
+
+// Chosen from the menu, a file that can no longer be read is named in a message, and then
+// leaves the list, in the settings as well.
+void TestFiles::aRecentFileGoneLeavesTheList()
+{
+    for (const QString& name : {u"a.txt"_s, u"b.txt"_s, u"c.txt"_s}) {
+        QVERIFY(writeBytes(path(name), "Iif(a, 1, 2)\n"));
+        openThroughDialog(path(name));
+    }
+    QVERIFY(QFile::remove(path(u"b.txt"_s)));
+    QStringList shownWhenAsked;
+    services().setWhileBoxOpen([&](const platform::MessageRequest&) {
+        for (QAction* item : window()->recentMenu()->actions())
+            shownWhenAsked << item->objectName();
+    });
+    services().answer(MsgAnswer::Ok);
+    window()->recentMenu()->actions()[1]->trigger();
+    QCOMPARE(services().shown().size(), 1);
+    QVERIFY(services().shown()[0].text.contains(u"b.txt"_s));
+    // Still listed while the message is read.
+    QCOMPARE(shownWhenAsked.size(), 3);
+    QCOMPARE(window()->recentFiles(), (QStringList{path(u"c.txt"_s), path(u"a.txt"_s)}));
+    QCOMPARE(window()->recentMenu()->actions().size(), 2);
+    QCOMPARE(window()->recentMenu()->actions()[1]->text().left(9), u"&2 a.txt "_s);
+    QCOMPARE(services().storedSetting(u"Brelok"_s, u"Fichiers"_s, u"Recent2"_s),
+             std::optional<QString>(path(u"a.txt"_s)));
+    QCOMPARE(services().storedSetting(u"Brelok"_s, u"Fichiers"_s, u"Recent3"_s),
+             std::optional<QString>(QString()));
+    // The formula shown stays as it was.
+    QCOMPARE(window()->filePath(), path(u"c.txt"_s));
 }
 
 BRELOK_TEST_MAIN(TestFiles)
