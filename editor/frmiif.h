@@ -1,5 +1,6 @@
 #pragma once
 
+#include "formulafile.h"
 #include "treefind.h"
 #include "treehistory.h"
 #include "treelogic.h"
@@ -220,7 +221,7 @@ private:
     void commandOuvrir();
     void commandEnregistrerSous();
     void commandEnregistrerFichier();
-    void saveFormulaFile(const QString& path);
+    void saveFormulaFile(const QString& path, FileEncoding encoding);
     bool mayLeaveFile();
     void tellFileFailure(const QString& path, const QString& done, const QString& why);
 
@@ -295,6 +296,7 @@ private:
     QLabel* m_zoomPanel = nullptr;
     QString m_filePath;
     QString m_fileText; // the formula as the file holds it, to tell a change
+    FileEncoding m_fileEncoding = FileEncoding::Utf8;
     QMenu* m_recentMenu = nullptr;
     int m_wheelZoom = 0; // a fine wheel's turn not yet a whole notch
 };

@@ -114,10 +114,24 @@ void frmIif::commandOuvrir()
 }
 
 // The file's formula takes the place of the current one, which is asked about first when
-// it would be lost: typed and never saved, or changed since its file.
+// it would be lost: typed and never saved, or changed since its file. A file that is not
+// UTF-8 is offered as Windows-1252, as Access and VBA write their exports.
 void frmIif::openFormulaFile(const QString& path)
 {
-    const FormulaFile file = readFormulaFile(path);
+    FileEncoding encoding = FileEncoding::Utf8;
+    FormulaFile file = readFormulaFile(path);
+    if (file.notUtf8) {
+        if (services().messageBox(
+                {QStringLiteral("Le fichier « %1 » n'est pas un texte en UTF-8.").arg(shown(path)) +
+                     kCrLf +
+                     QStringLiteral("Le lire comme un texte Windows-1252, le codage des fichiers "
+                                    "d'Access et de VBA ?"),
+                 platform::MsgButtons::YesNo, platform::MsgIcon::Question, kAppName}) ==
+            platform::MsgAnswer::No)
+            return;
+        encoding = FileEncoding::Windows1252;
+        file = readFormulaFile(path, encoding);
+    }
     if (!file.error.isEmpty()) {
         tellFileFailure(path, QStringLiteral("lu"), file.error);
         forgetFile(path);
@@ -136,6 +150,7 @@ void frmIif::openFormulaFile(const QString& path)
     lockPane(false);
     m_etat = EtatVide;
     m_filePath = QFileInfo(path).absoluteFilePath();
+    m_fileEncoding = encoding;
     setPaneText(file.text);
     rememberFile(m_filePath);
     if (!file.text.trimmed().isEmpty())
@@ -147,36 +162,53 @@ void frmIif::openFormulaFile(const QString& path)
     updateFileTitle();
 }
 
+// The kinds offered begin with the encoding of the formula's file; "Tous les fichiers" keeps it.
 void frmIif::commandEnregistrerSous()
 {
     const QString proposed =
         m_filePath.isEmpty() ? QDir::homePath() + QStringLiteral("/formule.txt") : m_filePath;
+    const QStringList filters = formulaSaveFilters(m_fileEncoding);
     const auto answer =
-        services().saveFile({QStringLiteral("Enregistrer sous"), proposed, formulaFileFilters()});
+        services().saveFile({QStringLiteral("Enregistrer sous"), proposed, filters});
     if (!answer)
         return;
-    saveFormulaFile(answer->filter == 0 ? withTextExtension(answer->path) : answer->path);
+    const QString filter = filters.value(answer->filter);
+    saveFormulaFile(filter != filters.last() ? withTextExtension(answer->path) : answer->path,
+                    encodingOfFilter(filter, m_fileEncoding));
 }
 
-// Ctrl+S: into the formula's file, or as "Enregistrer sous…" when it has none.
+// Ctrl+S: into the formula's file, in its encoding, or as "Enregistrer sous…" when it has none.
 void frmIif::commandEnregistrerFichier()
 {
     if (m_filePath.isEmpty())
         commandEnregistrerSous();
     else if (formulaChangedSinceFile())
-        saveFormulaFile(m_filePath);
+        saveFormulaFile(m_filePath, m_fileEncoding);
 }
 
-void frmIif::saveFormulaFile(const QString& path)
+// A formula Windows-1252 cannot hold whole is written in UTF-8, when the user agrees.
+void frmIif::saveFormulaFile(const QString& path, FileEncoding encoding)
 {
     const QString text = withLineFeeds(formulaText());
-    const QString error = writeFormulaFile(path, text);
+    if (!encodes(text, encoding)) {
+        if (services().messageBox(
+                {QStringLiteral("La formule a des caractères que le codage Windows-1252 ne sait "
+                                "pas écrire.") +
+                     kCrLf +
+                     QStringLiteral("L'enregistrer en UTF-8 dans « %1 » ?").arg(shown(path)),
+                 platform::MsgButtons::YesNo, platform::MsgIcon::Question, kAppName}) ==
+            platform::MsgAnswer::No)
+            return;
+        encoding = FileEncoding::Utf8;
+    }
+    const QString error = writeFormulaFile(path, text, encoding);
     if (!error.isEmpty()) {
         tellFileFailure(path, QStringLiteral("écrit"), error);
         return;
     }
     m_filePath = QFileInfo(path).absoluteFilePath();
     m_fileText = text;
+    m_fileEncoding = encoding;
     rememberFile(m_filePath);
     updateFileTitle();
 }

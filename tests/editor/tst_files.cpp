@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QMenu>
+#include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -64,6 +65,7 @@ private Q_SLOTS:
     void failuresNameTheFileAndChangeNothing_data();
     void failuresNameTheFileAndChangeNothing();
     void unsavedChangesAreAskedAbout();
+    void windows1252IsOfferedAndKept();
     void recentFilesAreKeptAndOpened();
     void recentFilesShowTheirFolder();
     void aRecentFileGoneLeavesTheList();
@@ -84,12 +86,14 @@ private:
         click(u"Ouvrir"_s);
         QCoreApplication::processEvents();
     }
-    void editCondition(const QString& text)
+    // `typed`, then `entered` as a typing method puts what the keys have not.
+    void editCondition(const QString& typed, const QString& entered = {})
     {
         CtlIif* master = window()->miifMaster();
         QTest::mouseClick(master->partLabel(1), Qt::LeftButton);
         window()->rtfMain()->selectAll();
-        QTest::keyClicks(window()->rtfMain(), text);
+        QTest::keyClicks(window()->rtfMain(), typed);
+        window()->rtfMain()->insertPlainText(entered);
         QTest::keyClick(window()->rtfMain(), Qt::Key_Return);
         QCoreApplication::processEvents(); // the change becomes a step of the history
     }
@@ -168,7 +172,9 @@ void TestFiles::saveAsWritesWhatReadsBack()
     services().answerSaveFile(platform::SaveAnswer{path(u"formule"_s), 0});
     click(u"EnregistrerSous"_s);
     QCOMPARE(services().saveRequests().size(), 1);
-    QCOMPARE(services().saveRequests()[0].filters, brelok::formulaFileFilters());
+    QCOMPARE(services().saveRequests()[0].filters,
+             (QStringList{u"Formule en texte (*.txt)"_s, u"Formule en texte Windows-1252 (*.txt)"_s,
+                          u"Tous les fichiers (*)"_s}));
     // The kind's extension is added to a name without one.
     QCOMPARE(window()->filePath(), path(u"formule.txt"_s));
     QCOMPARE(window()->windowTitle(), u"formule.txt[*] - Brelok"_s);
@@ -178,7 +184,7 @@ void TestFiles::saveAsWritesWhatReadsBack()
     QCOMPARE(back.text, window()->miifMaster()->Texte().replace(u"\r\n"_s, u"\n"_s));
 
     // Any extension the user chooses is kept under "Tous les fichiers".
-    services().answerSaveFile(platform::SaveAnswer{path(u"formule.iif"_s), 1});
+    services().answerSaveFile(platform::SaveAnswer{path(u"formule.iif"_s), 2});
     QApplication::setActiveWindow(window());
     QTest::keyClick(window(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(window()->filePath(), path(u"formule.iif"_s));
@@ -191,8 +197,8 @@ void TestFiles::failuresNameTheFileAndChangeNothing_data()
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("message");
     QTest::newRow("missing file") << u"open"_s << u"absent.txt"_s << u"n'a pas pu être lu"_s;
-    QTest::newRow("not UTF-8") << u"open"_s << u"latin1.txt"_s
-                               << u"n'a pas pu être lu : ce n'est pas un texte en UTF-8."_s;
+    QTest::newRow("not UTF-8, not to be read as Windows-1252")
+        << u"open"_s << u"latin1.txt"_s << u"n'est pas un texte en UTF-8."_s;
     QTest::newRow("folder missing") << u"save"_s << u"absent/f.txt"_s << u"n'a pas pu être écrit"_s;
 }
 
@@ -205,7 +211,7 @@ void TestFiles::failuresNameTheFileAndChangeNothing()
     window()->CreeArborescence(kFormula);
     const QString before = window()->miifMaster()->Texte();
 
-    services().answer(MsgAnswer::Ok);
+    services().answer(file == u"latin1.txt" ? MsgAnswer::No : MsgAnswer::Ok);
     if (action == u"open") {
         openThroughDialog(path(file));
     } else {
@@ -222,6 +228,61 @@ void TestFiles::failuresNameTheFileAndChangeNothing()
     QCOMPARE(window()->windowTitle(), u"Brelok"_s);
     QVERIFY(window()->recentFiles().isEmpty());
     QVERIFY(!QFile::exists(path(u"absent"_s)));
+}
+
+// A file that is not UTF-8 is offered as Windows-1252, in a question that names it; saved
+// back, it keeps that encoding unless the user chooses UTF-8 in "Enregistrer sous…", or
+// agrees to UTF-8 for a character Windows-1252 cannot write.
+void TestFiles::windows1252IsOfferedAndKept()
+{
+    QVERIFY(QStringDecoder("windows-1252").isValid()); // Qt reads it through ICU
+    const QString formula = u"IIf([Âge] >= 18, \"été\", \"« 5 € »\")"_s;
+    const QByteArray windows = "IIf([\xC2ge] >= 18, \"\xE9t\xE9\", \"\xAB 5 \x80 \xBB\")\r\n";
+    QVERIFY(writeBytes(path(u"export.txt"_s), windows));
+    services().answer(MsgAnswer::Yes);
+    openThroughDialog(path(u"export.txt"_s));
+    QCOMPARE(services().shown().size(), 1);
+    const platform::MessageRequest asked = services().shown()[0];
+    QCOMPARE(asked.buttons, platform::MsgButtons::YesNo);
+    QCOMPARE(asked.text, u"Le fichier « "_s + QDir::toNativeSeparators(path(u"export.txt"_s)) +
+                             u" » n'est pas un texte en UTF-8.\r\nLe lire comme un texte "
+                             u"Windows-1252, le codage des fichiers d'Access et de VBA ?"_s);
+    QVERIFY(window()->miifMaster());
+    QCOMPARE(window()->miifMaster()->Texte(), QString(formula).replace(u"IIf"_s, u"Iif"_s));
+    QVERIFY(!window()->isWindowModified());
+
+    // Ctrl+S after a change writes Windows-1252 again.
+    editCondition(u"[Age] > 17"_s);
+    QApplication::setActiveWindow(window());
+    QTest::keyClick(window(), Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(fileBytes(path(u"export.txt"_s)),
+             "Iif([Age] > 17, \"\xE9t\xE9\", \"\xAB 5 \x80 \xBB\")\n");
+
+    // "Enregistrer sous…" offers it first; UTF-8 is the user's choice.
+    services().answerSaveFile(platform::SaveAnswer{path(u"utf8"_s), 1});
+    QTest::keyClick(window(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(services().saveRequests().last().filters.first(),
+             u"Formule en texte Windows-1252 (*.txt)"_s);
+    QCOMPARE(QString::fromUtf8(fileBytes(path(u"utf8.txt"_s))),
+             u"Iif([Age] > 17, \"été\", \"« 5 € »\")\n"_s);
+    QCOMPARE(services().saveRequests().size(), 1);
+
+    // Back to a Windows-1252 file, a character it cannot write asks for UTF-8.
+    services().answer(MsgAnswer::Yes); // the encoding question
+    openThroughDialog(path(u"export.txt"_s));
+    editCondition(u"[Age] "_s, u"≥"_s); // a sign the keys of the test cannot type
+    services().answer(MsgAnswer::No);
+    QTest::keyClick(window(), Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(services().shown().last().text.startsWith(
+        u"La formule a des caractères que le codage Windows-1252 ne sait pas écrire."_s));
+    QVERIFY(window()->isWindowModified());
+    QVERIFY(fileBytes(path(u"export.txt"_s)).startsWith("Iif([Age] > 17"));
+    services().answer(MsgAnswer::Yes);
+    QTest::keyClick(window(), Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(!window()->isWindowModified());
+    QCOMPARE(QString::fromUtf8(fileBytes(path(u"export.txt"_s))),
+             u"Iif([Age] ≥, \"été\", \"« 5 € »\")\n"_s);
+    QCOMPARE(services().shown().size(), 4);
 }
 
 void TestFiles::unsavedChangesAreAskedAbout()
