@@ -313,21 +313,11 @@ void frmIif::changeEvent(QEvent* event)
 
 void frmIif::closeEvent(QCloseEvent* event)
 {
-    if (!mayLeaveFile()) {
+    if (!mayClose()) {
         event->ignore();
         return;
     }
     if (m_master) {
-        const platform::MessageRequest question{
-            QStringLiteral("Vous allez quitter l'éditeur sans récupérer le texte de "
-                           "l'arborescence. ") +
-                QStringLiteral("Continer ?"),
-            platform::MsgButtons::YesNo, platform::MsgIcon::Question,
-            QStringLiteral("Editeur Immmediate If")};
-        if (services().messageBox(question) == platform::MsgAnswer::No) {
-            event->ignore();
-            return;
-        }
         m_master->RemoveAll(); // each step's failure is skipped inside
         m_master = nullptr;
     }

@@ -222,7 +222,8 @@ private:
     void commandEnregistrerSous();
     void commandEnregistrerFichier();
     void saveFormulaFile(const QString& path, FileEncoding encoding);
-    bool mayLeaveFile();
+    bool mayClose();
+    bool saveBeforeClosing();
     void tellFileFailure(const QString& path, const QString& done, const QString& why);
 
     // zoom

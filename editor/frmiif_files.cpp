@@ -221,17 +221,50 @@ void frmIif::tellFileFailure(const QString& path, const QString& done, const QSt
          platform::MsgButtons::Ok, platform::MsgIcon::Exclamation, kAppName});
 }
 
-// On closing: a formula changed since its file is asked about.
-bool frmIif::mayLeaveFile()
+// Closing asks once, and only when something would be lost. A formula changed since its
+// file, or never saved, gets the save question every editor asks. An edit typed in the pane
+// and not given back to the tree, on a formula saved, gets the tree's own question.
+bool frmIif::mayClose()
 {
-    if (m_filePath.isEmpty() || !formulaChangedSinceFile())
-        return true;
-    return services().messageBox(
-               {QStringLiteral("Les modifications de « %1 » ne sont pas enregistrées.")
-                        .arg(QFileInfo(m_filePath).fileName()) +
-                    kCrLf + QStringLiteral("Quitter sans les enregistrer ?"),
-                platform::MsgButtons::YesNo, platform::MsgIcon::Question, kAppName}) ==
-           platform::MsgAnswer::Yes;
+    if (formulaChangedSinceFile()) {
+        const QString what =
+            m_filePath.isEmpty()
+                ? QStringLiteral("La formule n'est pas enregistrée.") + kCrLf +
+                      QStringLiteral("L'enregistrer avant de quitter ?")
+                : QStringLiteral("Les modifications de « %1 » ne sont pas enregistrées.")
+                          .arg(QFileInfo(m_filePath).fileName()) +
+                      kCrLf + QStringLiteral("Les enregistrer avant de quitter ?");
+        switch (services().messageBox({what, platform::MsgButtons::SaveDiscardCancel,
+                                       platform::MsgIcon::Question, kAppName})) {
+        case platform::MsgAnswer::Save:
+            return saveBeforeClosing();
+        case platform::MsgAnswer::Discard:
+            return true;
+        default:
+            return false;
+        }
+    }
+    if (m_etat == EtatEdition && m_master && m_master->CtlIsDirty())
+        return services().messageBox(
+                   {QStringLiteral("Vous allez quitter l'éditeur sans récupérer le texte de "
+                                   "l'arborescence. ") +
+                        QStringLiteral("Continer ?"),
+                    platform::MsgButtons::YesNo, platform::MsgIcon::Question,
+                    QStringLiteral("Editeur Immmediate If")}) == platform::MsgAnswer::Yes;
+    return true;
+}
+
+// What is saved is what the user sees: an open edit goes back to the tree first. The window
+// stays open when the edit is refused, or the file is not written.
+bool frmIif::saveBeforeClosing()
+{
+    if (m_etat == EtatEdition && m_master && m_master->CtlIsDirty()) {
+        runGuarded(&frmIif::commandEnregistrer); // "Valider"
+        if (m_etat == EtatEdition)
+            return false;
+    }
+    runGuarded(&frmIif::commandEnregistrerFichier);
+    return !formulaChangedSinceFile();
 }
 
 } // namespace brelok

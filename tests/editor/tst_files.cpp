@@ -66,6 +66,8 @@ private Q_SLOTS:
     void failuresNameTheFileAndChangeNothing();
     void unsavedChangesAreAskedAbout();
     void windows1252IsOfferedAndKept();
+    void closingAsksOnceWhenWorkWouldBeLost_data();
+    void closingAsksOnceWhenWorkWouldBeLost();
     void recentFilesAreKeptAndOpened();
     void recentFilesShowTheirFolder();
     void aRecentFileGoneLeavesTheList();
@@ -230,6 +232,101 @@ void TestFiles::failuresNameTheFileAndChangeNothing()
     QVERIFY(!QFile::exists(path(u"absent"_s)));
 }
 
+void TestFiles::closingAsksOnceWhenWorkWouldBeLost_data()
+{
+    QTest::addColumn<QStringList>("steps"); // type, open, change, editPart
+    QTest::addColumn<QList<MsgAnswer>>("answers");
+    QTest::addColumn<QString>("saveAs"); // the name given to the save dialog, if it is asked
+    QTest::addColumn<QStringList>("asked");
+    QTest::addColumn<bool>("closed");
+    QTest::addColumn<QString>("written"); // f.txt, or the file saved, afterwards
+
+    const QString neverSaved = u"SaveDiscardCancel|La formule n'est pas enregistrée.\r\n"
+                               u"L'enregistrer avant de quitter ?"_s;
+    const QString changed = u"SaveDiscardCancel|Les modifications de « f.txt » ne sont pas "
+                            u"enregistrées.\r\nLes enregistrer avant de quitter ?"_s;
+    const QString tree = u"YesNo|Vous allez quitter l'éditeur sans récupérer le texte de "
+                         u"l'arborescence. Continer ?"_s;
+    const QString onFile = u"Iif(a, 1, 2)"_s;
+    using A = MsgAnswer;
+
+    QTest::newRow("nothing typed: nothing asked")
+        << QStringList{} << QList<A>{} << QString() << QStringList{} << true << onFile;
+    QTest::newRow("typed, never saved: Annuler")
+        << QStringList{u"type"_s} << QList{A::Cancel} << QString() << QStringList{neverSaved}
+        << false << onFile;
+    QTest::newRow("typed, never saved: Ne pas enregistrer")
+        << QStringList{u"type"_s} << QList{A::Discard} << QString() << QStringList{neverSaved}
+        << true << onFile;
+    QTest::newRow("typed, never saved: Enregistrer asks a name")
+        << QStringList{u"type"_s} << QList{A::Save} << u"nouvelle.txt"_s << QStringList{neverSaved}
+        << true << u"Iif(x, y, z)"_s;
+    QTest::newRow("Enregistrer, then no name given: the window stays")
+        << QStringList{u"type"_s} << QList{A::Save} << QString() << QStringList{neverSaved} << false
+        << onFile;
+    QTest::newRow("a file and its tree, unchanged: nothing asked")
+        << QStringList{u"open"_s} << QList<A>{} << QString() << QStringList{} << true << onFile;
+    QTest::newRow("a file changed: Enregistrer writes it")
+        << QStringList{u"open"_s, u"change"_s} << QList{A::Save} << QString()
+        << QStringList{changed} << true << u"Iif(b, 1, 2)"_s;
+    QTest::newRow("a file, an edit not given back: the tree's question, Non")
+        << QStringList{u"open"_s, u"editPart"_s} << QList{A::No} << QString() << QStringList{tree}
+        << false << onFile;
+    QTest::newRow("a file, an edit not given back: the tree's question, Oui")
+        << QStringList{u"open"_s, u"editPart"_s} << QList{A::Yes} << QString() << QStringList{tree}
+        << true << onFile;
+    QTest::newRow("a file changed, an edit open: Enregistrer gives the edit back first")
+        << QStringList{u"open"_s, u"change"_s, u"editPart"_s} << QList{A::Save} << QString()
+        << QStringList{changed} << true << u"Iif(b, 9, 2)"_s;
+}
+
+// Closing asks one question, and only when work would be lost: the save question every
+// editor asks for a formula changed since its file or never saved, the tree's own question
+// for an edit typed in the pane and not given back to the tree.
+void TestFiles::closingAsksOnceWhenWorkWouldBeLost()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(QList<MsgAnswer>, answers);
+    QFETCH(QString, saveAs);
+    QFETCH(QStringList, asked);
+    QFETCH(bool, closed);
+    QFETCH(QString, written);
+    QVERIFY(writeBytes(path(u"f.txt"_s), "Iif(a, 1, 2)\n"));
+    for (const QString& step : steps) {
+        if (step == u"type") {
+            QTest::mouseClick(window()->rtfMain()->viewport(), Qt::LeftButton);
+            QTest::keyClicks(window()->rtfMain(), u"Iif(x, y, z)"_s);
+        } else if (step == u"open") {
+            openThroughDialog(path(u"f.txt"_s));
+        } else if (step == u"change") {
+            editCondition(u"b"_s);
+        } else if (step == u"editPart") {
+            QTest::mouseClick(window()->miifMaster()->partLabel(2), Qt::LeftButton);
+            window()->rtfMain()->selectAll();
+            QTest::keyClicks(window()->rtfMain(), u"9"_s);
+        }
+    }
+    const qsizetype before = services().shown().size();
+    for (const MsgAnswer answer : answers)
+        services().answer(answer);
+    services().answerSaveFile(
+        saveAs.isEmpty() ? std::nullopt : std::optional(platform::SaveAnswer{path(saveAs), 0}));
+    // As the window's close box does: the offscreen platform has no key for Quit.
+    QCOMPARE(window()->close(), closed);
+    QStringList seen;
+    for (const platform::MessageRequest& box : services().shown().mid(before))
+        seen << (box.buttons == platform::MsgButtons::YesNo ? u"YesNo|"_s
+                                                            : u"SaveDiscardCancel|"_s) +
+                    box.text;
+    QCOMPARE(seen, asked);
+    QCOMPARE(!window()->isVisible(), closed);
+    QCOMPARE(services().pendingAnswers(), 0);
+    const QString file = saveAs.isEmpty() ? path(u"f.txt"_s) : path(saveAs);
+    QCOMPARE(QString::fromUtf8(fileBytes(file)), written + u'\n');
+    if (!closed && steps.contains(u"editPart"_s))
+        QCOMPARE(window()->meEtat(), brelok::EtatEdition); // the edit is still there
+}
+
 // A file that is not UTF-8 is offered as Windows-1252, in a question that names it; saved
 // back, it keeps that encoding unless the user chooses UTF-8 in "Enregistrer sous…", or
 // agrees to UTF-8 for a character Windows-1252 cannot write.
@@ -306,9 +403,9 @@ void TestFiles::unsavedChangesAreAskedAbout()
     QCOMPARE(services().shown().size(), 2);
     QCOMPARE(window()->miifMaster()->Texte(), u"Iif(b, 3, 4)"_s);
 
-    // Changed, the window asks before it closes; No keeps it open.
+    // Changed, the window asks before it closes; Annuler keeps it open.
     editCondition(u"c"_s);
-    services().answer(MsgAnswer::No);
+    services().answer(MsgAnswer::Cancel);
     QVERIFY(!window()->close());
     QVERIFY(window()->isVisible());
     QVERIFY(services().shown().last().text.contains(u"« b.txt »"_s));
