@@ -293,7 +293,7 @@ public:
             writeOutline(m_out, f, r.reading.params.function);
             return;
         }
-        formula::visitOutcomes(f, [this](const formula::Outcome& o) {
+        formula::visitOutcomes(f, r.reading.params.quoteChar(), [this](const formula::Outcome& o) {
             m_out << formula::pathText(o) << QStringLiteral(" → ") << formula::valueText(o)
                   << u'\n';
         });
@@ -337,23 +337,24 @@ private:
             if (tree) {
                 const json::Offsets offsets(r.source->text);
                 bool firstPath = true;
-                formula::visitOutcomes(f, [&](const formula::Outcome& o) {
-                    QStringList tests;
-                    for (const auto& t : o.tests)
-                        tests << json::test(t);
-                    m_out << (firstPath ? QString() : QStringLiteral(","))
-                          << QStringLiteral("{\"tests\":[") << tests.join(u',')
-                          << QStringLiteral("],\"never\":")
-                          << (o.never ? QStringLiteral("true") : QStringLiteral("false"))
-                          << QStringLiteral(",\"value\":")
-                          << (o.absent ? QStringLiteral("null") : json::string(o.value));
-                    if (o.source)
-                        m_out << u',' << json::span(o.source->span, offsets);
-                    m_out << QStringLiteral(",\"leading\":") << json::string(o.leading)
-                          << QStringLiteral(",\"trailing\":") << json::string(o.trailing);
-                    m_out << u'}';
-                    firstPath = false;
-                });
+                formula::visitOutcomes(
+                    f, r.reading.params.quoteChar(), [&](const formula::Outcome& o) {
+                        QStringList tests;
+                        for (const auto& t : o.tests)
+                            tests << json::test(t);
+                        m_out << (firstPath ? QString() : QStringLiteral(","))
+                              << QStringLiteral("{\"tests\":[") << tests.join(u',')
+                              << QStringLiteral("],\"never\":")
+                              << (o.never ? QStringLiteral("true") : QStringLiteral("false"))
+                              << QStringLiteral(",\"value\":")
+                              << (o.absent ? QStringLiteral("null") : json::string(o.value));
+                        if (o.source)
+                            m_out << u',' << json::span(o.source->span, offsets);
+                        m_out << QStringLiteral(",\"leading\":") << json::string(o.leading)
+                              << QStringLiteral(",\"trailing\":") << json::string(o.trailing);
+                        m_out << u'}';
+                        firstPath = false;
+                    });
             }
             m_out << u']';
             break;

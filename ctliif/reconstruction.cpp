@@ -160,7 +160,7 @@ QString CtlIif::conditionPath(ESelectedPart part) const
             chain.push_back({node->m_relayTo->m_parts[ESelectedPartCond - 1],
                              node->m_parentPart == ESelectedPartVrai});
     std::reverse(chain.begin(), chain.end());
-    return formula::pathText(formula::pathOf(chain));
+    return formula::pathText(formula::pathOf(chain, textParams().withDefaults().quoteChar()));
 }
 
 } // namespace morvane

@@ -252,6 +252,8 @@ void frmIif::setPanelText(int panel, const QString& text)
     Q_ASSERT(panel >= 1 && panel <= m_panels.size());
     if (QLabel* label = m_panels.value(panel - 1))
         label->setText(text);
+    if (panel == 5)
+        fitPathPanel();
 }
 
 // The stored settings, brought onto this screen: whatever the stored numbers, the
@@ -311,21 +313,11 @@ void frmIif::changeEvent(QEvent* event)
 
 void frmIif::closeEvent(QCloseEvent* event)
 {
-    if (!mayLeaveFile()) {
+    if (!mayClose()) {
         event->ignore();
         return;
     }
     if (m_master) {
-        const platform::MessageRequest question{
-            QStringLiteral("Vous allez quitter l'éditeur sans récupérer le texte de "
-                           "l'arborescence. ") +
-                QStringLiteral("Continer ?"),
-            platform::MsgButtons::YesNo, platform::MsgIcon::Question,
-            QStringLiteral("Editeur Immmediate If")};
-        if (services().messageBox(question) == platform::MsgAnswer::No) {
-            event->ignore();
-            return;
-        }
         m_master->RemoveAll(); // each step's failure is skipped inside
         m_master = nullptr;
     }

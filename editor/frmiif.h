@@ -1,5 +1,6 @@
 #pragma once
 
+#include "formulafile.h"
 #include "treefind.h"
 #include "treehistory.h"
 #include "treelogic.h"
@@ -198,6 +199,8 @@ private:
     void watchNode(morvane::CtlIif* node);
     bool handleLogicEvent(QObject* watched, QEvent* event);
     bool showPathToolTip(morvane::CtlIif* node, QWidget* label, QEvent* event);
+    void showPath(const QString& path);
+    void fitPathPanel();
     void showMarkMenu(int call, QPoint globalPos);
     void setMark(int call, formula::Mark mark);
     void commandSimulation();
@@ -213,13 +216,15 @@ private:
     void buildFiles();
     void fillRecentMenu();
     void rememberFile(const QString& path);
+    void forgetFile(const QString& path);
     bool formulaChangedSinceFile() const;
     void updateFileTitle();
     void commandOuvrir();
     void commandEnregistrerSous();
     void commandEnregistrerFichier();
-    void saveFormulaFile(const QString& path);
-    bool mayLeaveFile();
+    void saveFormulaFile(const QString& path, FileEncoding encoding);
+    bool mayClose();
+    bool saveBeforeClosing();
     void tellFileFailure(const QString& path, const QString& done, const QString& why);
 
     // zoom
@@ -302,9 +307,11 @@ private:
     QList<QTextEdit::ExtraSelection> m_linkMarks;
     int m_markMenuCall = -1;
     int m_pathPanelWidth = -1; // the first panel's own width, while it shows a path
+    QString m_path;            // the path the first panel shows, while the mouse is over a box
     QLabel* m_zoomPanel = nullptr;
     QString m_filePath;
     QString m_fileText; // the formula as the file holds it, to tell a change
+    FileEncoding m_fileEncoding = FileEncoding::Utf8;
     QMenu* m_recentMenu = nullptr;
     int m_wheelZoom = 0;                        // a fine wheel's turn not yet a whole notch
     QPointer<morvane::CtlIif> m_lastFocusedBox; // where Shift+Tab from the pane goes back

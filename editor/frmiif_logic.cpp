@@ -135,6 +135,7 @@ void frmIif::refreshLogic()
     m_checks->showFindings(m_logic.findings(), levels);
     m_simulationPanel->setText(m_logic.simulating() && m_master ? m_logic.simulationStatus()
                                                                 : QString());
+    fitPathPanel();
     m_overlay->update();
     readLinks();
     scheduleRecord();
@@ -174,24 +175,11 @@ bool frmIif::handleLogicEvent(QObject* watched, QEvent* event)
     }
     if (label < 0) {
         // The first panel shows the path while the mouse is over the box.
-        // The panel widens for the path, up to half the window; a longer path is cut, and
-        // is whole in the box's tooltip.
-        QLabel* panel = m_panels[0];
         linkHover(type == QEvent::Enter ? node : nullptr, 0);
-        if (type == QEvent::Enter) {
-            if (m_pathPanelWidth < 0)
-                m_pathPanelWidth = panel->minimumWidth();
-            const QString path = QStringLiteral("Chemin : ") + node->conditionPath();
-            const int room = qMax(m_pathPanelWidth, width() / 2);
-            const int needed = panel->fontMetrics().horizontalAdvance(path) + 8;
-            panel->setMinimumWidth(qBound(m_pathPanelWidth, needed, room));
-            panel->setText(
-                panel->fontMetrics().elidedText(path, Qt::ElideRight, panel->minimumWidth() - 8));
-        } else if (type == QEvent::Leave && m_pathPanelWidth >= 0) {
-            panel->setMinimumWidth(m_pathPanelWidth);
-            m_pathPanelWidth = -1;
-            panel->setText(m_settings.panelTexts().value(0));
-        }
+        if (type == QEvent::Enter)
+            showPath(QStringLiteral("Chemin : ") + node->conditionPath());
+        else if (type == QEvent::Leave)
+            showPath({});
         return false;
     }
     if (type == QEvent::Enter || type == QEvent::Leave) {
@@ -215,6 +203,48 @@ bool frmIif::handleLogicEvent(QObject* watched, QEvent* event)
     else if (type == QEvent::MouseButtonRelease && mouse->button() == Qt::RightButton)
         showMarkMenu(call, mouse->globalPosition().toPoint());
     return true;
+}
+
+// The path in the first panel, or the first parameter again when `path` is empty.
+void frmIif::showPath(const QString& path)
+{
+    QLabel* panel = m_panels[0];
+    m_path = path;
+    if (!path.isEmpty()) {
+        if (m_pathPanelWidth < 0)
+            m_pathPanelWidth = panel->minimumWidth();
+        fitPathPanel();
+    } else if (m_pathPanelWidth >= 0) {
+        panel->setMinimumWidth(m_pathPanelWidth);
+        m_pathPanelWidth = -1;
+        panel->setText(m_settings.panelTexts().value(0));
+    }
+}
+
+// The panel widens for the path into the room the other panels leave: each one shown keeps
+// its whole text, and the path is cut instead; the box's tooltip has it whole. Fitted again
+// when a message beside it changes.
+void frmIif::fitPathPanel()
+{
+    if (m_path.isEmpty())
+        return;
+    QLabel* panel = m_panels[0];
+    int needed = 0;
+    int shown = 0;
+    int end = panel->geometry().right() + 1; // where the last panel ends
+    for (QWidget* item : m_staIif->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (item == panel || item->isHidden())
+            continue;
+        needed += qMax(item->minimumWidth(), item->sizeHint().width());
+        ++shown;
+        end = qMax(end, item->geometry().right() + 1);
+    }
+    const int gap = qMax(0, m_panels[1]->x() - panel->geometry().right() - 1);
+    const int room = end - panel->x() - needed - shown * gap;
+    const int wanted = panel->fontMetrics().horizontalAdvance(m_path) + 8;
+    panel->setMinimumWidth(qBound(m_pathPanelWidth, wanted, qMax(m_pathPanelWidth, room)));
+    panel->setText(
+        panel->fontMetrics().elidedText(m_path, Qt::ElideRight, panel->minimumWidth() - 8));
 }
 
 // A box's title and condition tell the path to the box; a value tells the path to itself.
@@ -277,6 +307,7 @@ void frmIif::setMark(int call, formula::Mark mark)
 {
     m_logic.setMark(call, mark);
     m_simulationPanel->setText(m_logic.simulationStatus());
+    fitPathPanel();
     m_overlay->update();
 }
 
@@ -296,7 +327,8 @@ void frmIif::commandVerifications()
     relayout();
 }
 
-// A row of the panel selects its box and brings it into view.
+// A row of the panel selects its box, brings it into view and shows its call in the pane, as
+// a click on the box does.
 void frmIif::onFindingChosen(int call, formula::Finding::Part)
 {
     if (call < 0 || size_t(call) >= m_logic.nodes().size() || !m_master)
@@ -306,6 +338,7 @@ void frmIif::onFindingChosen(int call, formula::Finding::Part)
         return;
     if (node->selectBox())
         ensureNodeVisible(node);
+    showLinks();
 }
 
 // Ctrl+F: the find bar over the tree, its text ready to be typed over.

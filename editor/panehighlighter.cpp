@@ -46,11 +46,15 @@ QTextCharFormat PaneHighlighter::formatOf(formula::Tokens::Kind kind, int depth)
         f.setFontWeight(QFont::Bold);
         break;
     case Kind::Unmatched:
+        // A wave under one narrow character shows a piece of a curve, or nothing, as the
+        // parenthesis stands: a straight line is seen under every one.
+        f.setUnderlineStyle(QTextCharFormat::SingleUnderline);
+        f.setUnderlineColor(Qt::red);
+        f.setForeground(Qt::red);
+        break;
     case Kind::OpenQuote:
         f.setUnderlineStyle(QTextCharFormat::WaveUnderline);
         f.setUnderlineColor(Qt::red);
-        if (kind == Kind::Unmatched)
-            f.setForeground(Qt::red);
         break;
     }
     return f;

@@ -13,6 +13,7 @@ void TreeLogic::refresh(morvane::CtlIif* master, const formula::TextParams& para
         return;
     }
     m_formula = master->toFormula();
+    m_quote = params.quoteChar();
     m_calls = formula::listCalls(m_formula);
     // The boxes of the calls in visiting order, as listCalls() lists the calls; a formula's
     // own box is no call.
@@ -75,7 +76,7 @@ void TreeLogic::setMark(int call, formula::Mark mark)
 
 void TreeLogic::simulate()
 {
-    m_simulation = m_simulating && !m_calls.empty() ? formula::simulate(m_calls, m_marks)
+    m_simulation = m_simulating && !m_calls.empty() ? formula::simulate(m_calls, m_marks, m_quote)
                                                     : formula::Simulation{};
 }
 

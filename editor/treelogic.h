@@ -51,6 +51,7 @@ private:
     bool m_simulating = false;
     formula::Marks m_marks;
     formula::Simulation m_simulation;
+    QChar m_quote; // of the tree's text
 };
 
 } // namespace brelok

@@ -1,5 +1,7 @@
 #include "formula/calllist.h"
 
+#include "formula/conditions.h"
+
 #include <QHash>
 #include <algorithm>
 
@@ -97,6 +99,50 @@ QString titleOf(const std::vector<CallPlace>& calls, int index)
     return titleOf(calls[size_t(index)].part, pathName(calls, index));
 }
 
+std::vector<Compared> comparedAbove(const std::vector<CallPlace>& calls, QChar quote)
+{
+    std::vector<Compared> out(calls.size());
+    // The comparisons on the way down, by key, with the depth where each stands.
+    QHash<QString, QList<size_t>> comparisons;
+    std::vector<std::optional<Comparison>> comparisonAt(calls.size());
+    std::vector<int> pathIndex;
+    PathStack path(calls);
+    for (int i = 0; i < int(calls.size()); ++i) {
+        path.enter(i, [&](int left) {
+            if (const auto& c = comparisonAt[size_t(left)])
+                comparisons[c->key()].removeLast();
+            pathIndex.pop_back();
+        });
+        pathIndex.push_back(i);
+        const auto& c = comparisonAt[size_t(i)] =
+            comparisonOf(calls[size_t(i)].call->condition.text.trimmed(), quote);
+        if (!c)
+            continue;
+        Compared& found = out[size_t(i)];
+        // The nearest one whose value the way down goes through: a call in a condition is
+        // not decided by that condition.
+        const auto nearest = [&path](const QList<size_t>& depths) -> qsizetype {
+            for (auto it = depths.crbegin(); it != depths.crend(); ++it)
+                if (path.testedAt(*it))
+                    return qsizetype(*it);
+            return -1;
+        };
+        if (const qsizetype same = nearest(comparisons.value(c->key())); same >= 0) {
+            found.same = pathIndex[size_t(same)];
+            found.sameHolds = path.holdsAt(size_t(same));
+        }
+        // The opposite comparison holds on this path exactly when the way down took the
+        // call's value if true.
+        if (const qsizetype opposite = nearest(comparisons.value(c->negated().key()));
+            opposite >= 0) {
+            found.opposite = pathIndex[size_t(opposite)];
+            found.oppositeHolds = !path.holdsAt(size_t(opposite));
+        }
+        comparisons[c->key()].append(path.depth() - 1);
+    }
+    return out;
+}
+
 std::vector<Outcome::Test> chainTo(const std::vector<CallPlace>& calls, int index)
 {
     std::vector<Outcome::Test> chain;
@@ -109,16 +155,16 @@ std::vector<Outcome::Test> chainTo(const std::vector<CallPlace>& calls, int inde
     return chain;
 }
 
-Outcome pathToCall(const std::vector<CallPlace>& calls, int index)
+Outcome pathToCall(const std::vector<CallPlace>& calls, int index, QChar quote)
 {
-    return pathOf(chainTo(calls, index));
+    return pathOf(chainTo(calls, index), quote);
 }
 
-Outcome pathToValue(const std::vector<CallPlace>& calls, int index, bool ifTrue)
+Outcome pathToValue(const std::vector<CallPlace>& calls, int index, bool ifTrue, QChar quote)
 {
     std::vector<Outcome::Test> chain = chainTo(calls, index);
     chain.push_back({calls[size_t(index)].call->condition.text, ifTrue});
-    return pathOf(chain);
+    return pathOf(chain, quote);
 }
 
 } // namespace formula

@@ -41,14 +41,27 @@ std::vector<CallPlace> listCalls(const Value& formula);
 QString pathName(const std::vector<CallPlace>& calls, int index);
 QString titleOf(const std::vector<CallPlace>& calls, int index);
 
+// The nearest calls above a call, on its way down, whose condition makes the same comparison
+// as its own however written ("a>0" above "a > 0"), or the opposite one ("a > 0" above
+// "a <= 0"), and whether the call's own condition holds there; -1 where there is none.
+struct Compared
+{
+    int same = -1;
+    bool sameHolds = true;
+    int opposite = -1;
+    bool oppositeHolds = true;
+};
+// For each call, in the order of `calls`; `quote` is the quote character of the text.
+std::vector<Compared> comparedAbove(const std::vector<CallPlace>& calls, QChar quote);
+
 // The tests on the way to call `index`, outermost first; none for the top. A call in a
 // condition is reached under the tests of the call that holds it, that call's own
 // condition aside.
 std::vector<Outcome::Test> chainTo(const std::vector<CallPlace>& calls, int index);
 
 // The path to call `index`, and to one of its values: simplified, ready for pathText().
-Outcome pathToCall(const std::vector<CallPlace>& calls, int index);
-Outcome pathToValue(const std::vector<CallPlace>& calls, int index, bool ifTrue);
+Outcome pathToCall(const std::vector<CallPlace>& calls, int index, QChar quote);
+Outcome pathToValue(const std::vector<CallPlace>& calls, int index, bool ifTrue, QChar quote);
 
 // Walks a list in visiting order while keeping the calls on the way to the current one:
 // `enter(i)` takes call i, after the calls above it were left down to its parent.

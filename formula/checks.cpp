@@ -2,8 +2,6 @@
 
 #include "formula/conditions.h"
 
-#include <QHash>
-
 using namespace Qt::StringLiterals;
 
 namespace formula {
@@ -87,15 +85,8 @@ std::vector<Finding> check(const std::vector<CallPlace>& calls, const TextParams
     const bool someHaveValueIfFalse = std::any_of(
         calls.begin(), calls.end(), [](const CallPlace& p) { return bool(p.call->ifFalse); });
 
-    // The comparisons on the way down, by key, with the depth where each stands.
-    QHash<QString, QList<size_t>> comparisons;
-    std::vector<std::optional<Comparison>> comparisonAt(calls.size());
-    PathStack path(calls);
+    const std::vector<Compared> compared = comparedAbove(calls, quote);
     for (int i = 0; i < int(calls.size()); ++i) {
-        path.enter(i, [&](int left) {
-            if (const auto& c = comparisonAt[size_t(left)])
-                comparisons[c->key()].removeLast();
-        });
         const CallPlace& place = calls[size_t(i)];
         const Call& call = *place.call;
         const QString condition = call.condition.text.trimmed();
@@ -106,17 +97,18 @@ std::vector<Finding> check(const std::vector<CallPlace>& calls, const TextParams
                        u"Les deux valeurs sont identiques : la condition " + quoted(condition) +
                            u" ne change pas le résultat.");
 
-        if (place.sameAs >= 0) {
-            const bool holds = place.sameAsHolds;
+        // The same condition above, or the same comparison written otherwise.
+        const Compared& above = compared[size_t(i)];
+        const int same = place.sameAs >= 0 ? place.sameAs : above.same;
+        if (same >= 0) {
+            const bool holds = place.sameAs >= 0 ? place.sameAsHolds : above.sameHolds;
             checks.add(Kind::RepeatedCondition, holds ? Part::IfFalse : Part::IfTrue,
                        u"La condition " + quoted(condition) + u" est déjà " + truth(holds) +
-                           u" sur ce chemin (niveau " +
-                           QString::number(calls[size_t(place.sameAs)].level) + u") : la " +
-                           sideName(!holds) + u" ne peut jamais être choisie.");
+                           u" sur ce chemin (niveau " + QString::number(calls[size_t(same)].level) +
+                           u") : la " + sideName(!holds) + u" ne peut jamais être choisie.");
         }
 
-        comparisonAt[size_t(i)] = comparisonOf(condition, quote);
-        const Constant constant = constantOf(condition, comparisonAt[size_t(i)], quote);
+        const Constant constant = constantOf(condition, quote);
         if (constant != Constant::No) {
             static const QString says[] = {
                 {},
@@ -146,25 +138,15 @@ std::vector<Finding> check(const std::vector<CallPlace>& calls, const TextParams
                            u" : l'imbrication dépasse la limite de " +
                            QString::number(options.maxLevel) + u" niveaux.");
 
-        if (const auto& c = comparisonAt[size_t(i)]) {
-            const QList<size_t>& opposite = comparisons.value(c->negated().key());
-            if (!opposite.isEmpty()) {
-                // The opposite comparison holds on this path exactly when the way down
-                // took the ancestor's value if false.
-                const size_t depth = opposite.last();
-                const bool holds = !path.holdsAt(depth);
-                int ancestor = i;
-                for (size_t d = path.depth() - 1; d > depth; --d)
-                    ancestor = calls[size_t(ancestor)].parent;
-                const Call& above = *calls[size_t(ancestor)].call;
-                checks.add(Kind::NegatedCondition, holds ? Part::IfFalse : Part::IfTrue,
-                           u"La condition " + quoted(condition) + u" est le contraire de " +
-                               quoted(above.condition.text.trimmed()) + u" (niveau " +
-                               QString::number(calls[size_t(ancestor)].level) +
-                               u") : elle est toujours " + truth(holds) + u" sur ce chemin, la " +
-                               sideName(!holds) + u" ne peut jamais être choisie.");
-            }
-            comparisons[c->key()].append(path.depth() - 1);
+        if (above.opposite >= 0) {
+            const bool holds = above.oppositeHolds;
+            const CallPlace& opposite = calls[size_t(above.opposite)];
+            checks.add(Kind::NegatedCondition, holds ? Part::IfFalse : Part::IfTrue,
+                       u"La condition " + quoted(condition) + u" est le contraire de " +
+                           quoted(opposite.call->condition.text.trimmed()) + u" (niveau " +
+                           QString::number(opposite.level) + u") : elle est toujours " +
+                           truth(holds) + u" sur ce chemin, la " + sideName(!holds) +
+                           u" ne peut jamais être choisie.");
         }
     }
     return out;

@@ -1,5 +1,7 @@
 #include "formula/paths.h"
 
+#include "formula/conditions.h"
+
 namespace formula {
 
 namespace {
@@ -34,28 +36,50 @@ bool holdsAnOr(const QString& condition)
 }
 
 // The path being walked: its tests, each condition once, and how many of its calls ask
-// for a condition the other way from before.
+// for what the text rules out: a condition the other way from before, a comparison the
+// other way from the same one above or the same way as its opposite, or a constant against
+// its value.
 class Walk
 {
 public:
+    explicit Walk(QChar quote) : m_quote(quote) {}
+
     // Adds the test of a call on the way down; says what to undo on the way back.
     struct Step
     {
         bool added = false;
         bool contradicts = false;
+        QString comparison{}; // the key of the comparison added
     };
     Step enter(const QString& condition, bool holds)
     {
+        Step step;
         const QString k = conditionKey(condition);
-        const auto found = m_index.constFind(k);
-        if (found != m_index.cend()) {
-            const bool contradicts = m_path.tests[size_t(*found)].holds != holds;
-            m_contradictions += contradicts ? 1 : 0;
-            return {false, contradicts};
+        if (const auto found = m_index.constFind(k); found != m_index.cend()) {
+            step.contradicts = m_path.tests[size_t(*found)].holds != holds;
+        } else {
+            m_index.insert(k, qsizetype(m_path.tests.size()));
+            m_path.tests.push_back({condition, holds});
+            step.added = true;
         }
-        m_index.insert(k, qsizetype(m_path.tests.size()));
-        m_path.tests.push_back({condition, holds});
-        return {true, false};
+        const QString trimmed = condition.trimmed();
+        const std::optional<Comparison> c = comparisonOf(trimmed, m_quote);
+        const Constant constant = constantOf(trimmed, c, m_quote);
+        step.contradicts = step.contradicts || (constant == Constant::AlwaysTrue && !holds) ||
+                           (constant == Constant::AlwaysFalse && holds);
+        if (c) {
+            // A comparison and its opposite are one test: "a <= 0" holding is "a > 0" failing.
+            // Every one on the path must agree with those above it, however written.
+            const QString opposite = c->negated().key();
+            const bool asWritten = c->key() < opposite;
+            step.comparison = asWritten ? c->key() : opposite;
+            const bool truth = holds == asWritten;
+            QList<bool>& seen = m_comparisons[step.comparison];
+            step.contradicts = step.contradicts || (!seen.isEmpty() && seen.first() != truth);
+            seen.append(truth);
+        }
+        m_contradictions += step.contradicts ? 1 : 0;
+        return step;
     }
     void leave(const Step& step)
     {
@@ -63,6 +87,8 @@ public:
             m_index.remove(conditionKey(m_path.tests.back().condition));
             m_path.tests.pop_back();
         }
+        if (!step.comparison.isEmpty())
+            m_comparisons[step.comparison].removeLast();
         m_contradictions -= step.contradicts ? 1 : 0;
     }
     // The calls on the way, with the text the formula puts before and after each.
@@ -96,9 +122,13 @@ private:
         QString before;
         QString after;
     };
+    QChar m_quote;
     Outcome m_path;
     std::vector<Around> m_around;
     QHash<QString, qsizetype> m_index;
+    // Each comparison on the path, by the key of the one of it and its opposite that sorts
+    // first, with whether that one holds, outermost first.
+    QHash<QString, QList<bool>> m_comparisons;
     int m_contradictions = 0;
 };
 } // namespace
@@ -108,9 +138,9 @@ QString conditionKey(const QString& condition)
     return condition.simplified();
 }
 
-Outcome pathOf(const std::vector<Outcome::Test>& chain)
+Outcome pathOf(const std::vector<Outcome::Test>& chain, QChar quote)
 {
-    Walk walk;
+    Walk walk(quote);
     for (const Outcome::Test& t : chain)
         walk.enter(t.condition, t.holds);
     Outcome out;
@@ -121,7 +151,7 @@ Outcome pathOf(const std::vector<Outcome::Test>& chain)
 
 namespace {
 // From a call, or from a whole formula when `root` is null.
-void walkOutcomes(const Call* root, const Value* formula,
+void walkOutcomes(const Call* root, const Value* formula, QChar quote,
                   const std::function<void(const Outcome&)>& visit)
 {
     // Depth first, on a stack rather than nested calls: a formula nests thousands of levels
@@ -137,7 +167,7 @@ void walkOutcomes(const Call* root, const Value* formula,
         size_t next = 0;      // the next piece to look at
         qsizetype offset = 0; // where that piece starts in the text
     };
-    Walk walk;
+    Walk walk(quote);
     std::vector<Frame> frames;
     const auto enterValue = [&frames, &walk](const Value& v) {
         if (v.kind == Value::Kind::Call) {
@@ -192,20 +222,21 @@ void walkOutcomes(const Call* root, const Value* formula,
 
 } // namespace
 
-void visitOutcomes(const Value& formula, const std::function<void(const Outcome&)>& visit)
+void visitOutcomes(const Value& formula, QChar quote,
+                   const std::function<void(const Outcome&)>& visit)
 {
-    walkOutcomes(nullptr, &formula, visit);
+    walkOutcomes(nullptr, &formula, quote, visit);
 }
 
-void visitOutcomes(const Call& root, const std::function<void(const Outcome&)>& visit)
+void visitOutcomes(const Call& root, QChar quote, const std::function<void(const Outcome&)>& visit)
 {
-    walkOutcomes(&root, nullptr, visit);
+    walkOutcomes(&root, nullptr, quote, visit);
 }
 
-std::vector<Outcome> outcomes(const Call& root)
+std::vector<Outcome> outcomes(const Call& root, QChar quote)
 {
     std::vector<Outcome> out;
-    visitOutcomes(root, [&out](const Outcome& o) { out.push_back(o); });
+    visitOutcomes(root, quote, [&out](const Outcome& o) { out.push_back(o); });
     return out;
 }
 

@@ -21,7 +21,9 @@ struct Outcome
     };
     // Each condition once: reading the same condition twice on one path says nothing more.
     std::vector<Test> tests;
-    // The path asks for a condition both ways: the value is never the result.
+    // The path asks for what the text rules out: a condition both ways, a comparison both
+    // ways however written ("a>0" and "a > 0"), a comparison and its opposite ("a <= 0") the
+    // same way, a constant against its value. The value is never the result.
     bool never = false;
     // The value as read; empty for a call without a value if false, which gives Null.
     QString value;
@@ -37,14 +39,16 @@ struct Outcome
 // Every value a formula can give, in visiting order (the value if true before the value
 // if false, each nested call's values in their place), each handed to `visit` as it is
 // reached. The outcome handed over lives until `visit` returns: a formula thousands of
-// levels deep has thousands of paths thousands of tests long.
-void visitOutcomes(const Call& root, const std::function<void(const Outcome&)>& visit);
+// levels deep has thousands of paths thousands of tests long. `quote` is the quote
+// character of the text, for what its conditions compare.
+void visitOutcomes(const Call& root, QChar quote, const std::function<void(const Outcome&)>& visit);
 // The same for a whole formula: text with several calls gives the values of each call in
 // turn, the rest of the text around it as it stands. Calls in conditions give no value of
 // the formula.
-void visitOutcomes(const Value& formula, const std::function<void(const Outcome&)>& visit);
+void visitOutcomes(const Value& formula, QChar quote,
+                   const std::function<void(const Outcome&)>& visit);
 // The same, kept.
-std::vector<Outcome> outcomes(const Call& root);
+std::vector<Outcome> outcomes(const Call& root, QChar quote);
 
 // The words of a path: the French interface's by default.
 struct PathWords
@@ -60,8 +64,8 @@ struct PathWords
 QString conditionKey(const QString& condition);
 
 // The path through a chain of tests, outermost first: each condition once, and never when
-// the chain asks for a condition both ways. Only the tests and `never` are set.
-Outcome pathOf(const std::vector<Outcome::Test>& chain);
+// the chain asks for what the text rules out. Only the tests and `never` are set.
+Outcome pathOf(const std::vector<Outcome::Test>& chain, QChar quote);
 
 // The path as one line of text: the tests joined by the conjunction, a test that does not
 // hold behind the negation, a condition in parentheses where it could be misread (a

@@ -1,5 +1,9 @@
 #include "formula/whatif.h"
 
+#include "formula/conditions.h"
+
+#include <utility>
+
 namespace formula {
 
 Mark nextMark(Mark mark)
@@ -21,10 +25,18 @@ bool Simulation::sideTaken(int call, bool ifTrue) const
     return s.reachable && s.mark != (ifTrue ? Mark::False : Mark::True);
 }
 
-Simulation simulate(const std::vector<CallPlace>& calls, const Marks& marks)
+namespace {
+Mark markOf(bool holds)
+{
+    return holds ? Mark::True : Mark::False;
+}
+} // namespace
+
+Simulation simulate(const std::vector<CallPlace>& calls, const Marks& marks, QChar quote)
 {
     Simulation sim;
     sim.calls.resize(calls.size());
+    const std::vector<Compared> compared = comparedAbove(calls, quote);
     // Parents come before their children: one pass in order.
     for (int i = 0; i < int(calls.size()); ++i) {
         const CallPlace& place = calls[size_t(i)];
@@ -33,11 +45,27 @@ Simulation simulate(const std::vector<CallPlace>& calls, const Marks& marks)
         state.reachable =
             place.parent < 0 || (place.part == 1 ? sim.calls[size_t(place.parent)].reachable
                                                  : sim.sideTaken(place.parent, place.onTrue));
-        if (place.sameAs >= 0) {
-            state.mark = place.sameAsHolds ? Mark::True : Mark::False;
-            state.proved = true;
+        // The nearest call above that says the same or the opposite: the way down went
+        // through it, and the calls above it agree with it where the way goes on.
+        const Compared& above = compared[size_t(i)];
+        int nearest = -1;
+        bool holds = true;
+        for (const auto& [call, itsHolds] :
+             {std::pair{place.sameAs, place.sameAsHolds}, std::pair{above.same, above.sameHolds},
+              std::pair{above.opposite, above.oppositeHolds}})
+            if (call > nearest) {
+                nearest = call;
+                holds = itsHolds;
+            }
+        const Constant constant = constantOf(place.call->condition.text.trimmed(), quote);
+        state.proved = true;
+        if (nearest >= 0) {
+            state.mark = markOf(holds);
+        } else if (constant == Constant::AlwaysTrue || constant == Constant::AlwaysFalse) {
+            state.mark = markOf(constant == Constant::AlwaysTrue);
         } else {
             state.mark = marks.value(conditionKey(place.call->condition.text), Mark::Unknown);
+            state.proved = false;
         }
         for (const bool ifTrue : {true, false}) {
             const Value* value = ifTrue ? &place.call->ifTrue

@@ -17,14 +17,18 @@ Mark nextMark(Mark mark);
 // it stands in the formula.
 using Marks = QHash<QString, Mark>;
 
-// Which calls and values of a formula can still be the way to the result, given marks.
+// Which calls and values of a formula can still be the way to the result, given marks. The
+// text proves what it can before any mark, as the checks and the paths do: a condition takes
+// the side the same condition, the same comparison however written or its opposite, above it
+// on its way down, gives it, and a constant its own value. A value that can never be chosen
+// is never possible: before any mark, the values possible are those whose path is not never.
 struct Simulation
 {
     struct State
     {
         bool reachable = false;
-        Mark mark = Mark::Unknown; // in effect: set, or proved by the same condition above
-        bool proved = false;       // the mark comes from the same condition above
+        Mark mark = Mark::Unknown; // in effect: set, or proved by the text
+        bool proved = false;       // the mark comes from the text, whatever is set
     };
     std::vector<State> calls; // in the order of listCalls()
 
@@ -35,7 +39,8 @@ struct Simulation
     int resultCall = -1;
     bool resultIfTrue = true;
 };
-Simulation simulate(const std::vector<CallPlace>& calls, const Marks& marks);
+// `quote` is the quote character of the text.
+Simulation simulate(const std::vector<CallPlace>& calls, const Marks& marks, QChar quote);
 
 // The value the simulation leaves, as paths() write it: the value, or Null, followed by
 // the text after the calls on the way. Empty while more than one value is possible.

@@ -66,10 +66,23 @@ MsgAnswer QtServices::messageBox(const MessageRequest& request)
     box.setWindowTitle(request.title.isEmpty() ? QApplication::applicationName() : request.title);
     box.setText(request.text);
     box.setIcon(toQtIcon(request.icon));
-    if (request.buttons == MsgButtons::YesNo)
+    switch (request.buttons) {
+    case MsgButtons::YesNo:
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-    else
+        break;
+    case MsgButtons::SaveDiscardCancel:
+        // The words every editor uses, whatever toolkit texts are installed.
+        box.setStandardButtons(QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+        box.button(QMessageBox::Save)->setText(QStringLiteral("Enregistrer"));
+        box.button(QMessageBox::Discard)->setText(QStringLiteral("Ne pas enregistrer"));
+        box.button(QMessageBox::Cancel)->setText(QStringLiteral("Annuler"));
+        box.setDefaultButton(QMessageBox::Save);
+        box.setEscapeButton(QMessageBox::Cancel);
+        break;
+    case MsgButtons::Ok:
         box.setStandardButtons(QMessageBox::Ok);
+        break;
+    }
 
     if (request.helpContext != 0) {
         QPushButton* help = box.addButton(QMessageBox::Help);
@@ -86,11 +99,15 @@ MsgAnswer QtServices::messageBox(const MessageRequest& request)
         return MsgAnswer::Yes;
     case QMessageBox::No:
         return MsgAnswer::No;
+    case QMessageBox::Save:
+        return MsgAnswer::Save;
+    case QMessageBox::Discard:
+        return MsgAnswer::Discard;
     default:
         break;
     }
     // Closed without a button (Escape, window close): the box's escape answer.
-    return request.buttons == MsgButtons::YesNo ? MsgAnswer::No : MsgAnswer::Ok;
+    return escapeAnswer(request.buttons);
 }
 
 void QtServices::beep()

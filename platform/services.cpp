@@ -4,4 +4,31 @@ namespace platform {
 
 Services::~Services() = default;
 
+MsgAnswer escapeAnswer(MsgButtons buttons)
+{
+    switch (buttons) {
+    case MsgButtons::YesNo:
+        return MsgAnswer::No;
+    case MsgButtons::SaveDiscardCancel:
+        return MsgAnswer::Cancel;
+    case MsgButtons::Ok:
+        break;
+    }
+    return MsgAnswer::Ok;
+}
+
+bool isButtonOf(MsgAnswer answer, MsgButtons buttons)
+{
+    switch (buttons) {
+    case MsgButtons::YesNo:
+        return answer == MsgAnswer::Yes || answer == MsgAnswer::No;
+    case MsgButtons::SaveDiscardCancel:
+        return answer == MsgAnswer::Save || answer == MsgAnswer::Discard ||
+               answer == MsgAnswer::Cancel;
+    case MsgButtons::Ok:
+        break;
+    }
+    return answer == MsgAnswer::Ok;
+}
+
 } // namespace platform

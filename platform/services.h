@@ -9,9 +9,15 @@ class QWidget;
 
 namespace platform {
 
-enum class MsgButtons { Ok, YesNo };
+// SaveDiscardCancel: "Enregistrer", "Ne pas enregistrer", "Annuler", for work about to be lost.
+enum class MsgButtons { Ok, YesNo, SaveDiscardCancel };
 enum class MsgIcon { None, Information, Question, Exclamation };
-enum class MsgAnswer { Ok, Yes, No };
+enum class MsgAnswer { Ok, Yes, No, Save, Discard, Cancel };
+
+// What a box answers when it is closed without a button: Ok, No or Cancel.
+MsgAnswer escapeAnswer(MsgButtons buttons);
+// Whether the answer is one of the box's buttons.
+bool isButtonOf(MsgAnswer answer, MsgButtons buttons);
 
 struct MessageRequest
 {
@@ -64,7 +70,8 @@ class Services
 public:
     virtual ~Services();
 
-    // Modal; returns the button the user chose.
+    // Modal; returns the button the user chose. Closed without a button (Escape, the close
+    // box), it answers Ok, No or Cancel.
     virtual MsgAnswer messageBox(const MessageRequest& request) = 0;
     virtual void beep() = 0;
 

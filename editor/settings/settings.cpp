@@ -134,6 +134,17 @@ void Settings::loadRecentFiles()
 void Settings::rememberFile(const QString& path)
 {
     recentFiles = withRecentFile(recentFiles, path);
+    saveRecentFiles();
+}
+
+void Settings::forgetFile(const QString& path)
+{
+    recentFiles.removeAll(QFileInfo(path).absoluteFilePath());
+    saveRecentFiles();
+}
+
+void Settings::saveRecentFiles()
+{
     for (int i = 0; i < kRecentFiles; ++i)
         std::ignore =
             m_services.writeSetting(kAppName, kSectionFichiers, recentKey(i), recentFiles.value(i));

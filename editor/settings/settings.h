@@ -58,6 +58,8 @@ public:
     // Puts the file first in the recent files and writes the list at once, so that a
     // second window started meanwhile sees it; a refused write is skipped.
     void rememberFile(const QString& path);
+    // Takes the file out of the recent files and writes the list at once.
+    void forgetFile(const QString& path);
 
     // Texts of the window's status panels 1 to 4 for the current parameters.
     QStringList panelTexts() const;
@@ -67,6 +69,7 @@ public:
 private:
     double number(const Setting& setting, double lowest, double highest) const;
     void loadRecentFiles();
+    void saveRecentFiles();
 
     platform::Services& m_services;
 };

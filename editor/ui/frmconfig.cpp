@@ -144,7 +144,8 @@ FrmConfig::FrmConfig(Settings& settings, PanelWriter writePanel, QWidget* parent
     txtSaut = fields[2];
     txtCitation = fields[3];
 
-    // The presets fill the four fields at once; a field typed by hand makes it "Personnalisé".
+    // The presets fill the four fields at once; fields typed by hand show the preset they make,
+    // or "Personnalisé".
     lblPrereglage = place(new QLabel(QStringLiteral("Préréglage :"), Frame1), 480, 180, 1575, 255);
     lblPrereglage->setObjectName(QStringLiteral("lblPréréglage"));
     lblPrereglage->setFont(lblConfig[0]->font());
@@ -162,7 +163,7 @@ FrmConfig::FrmConfig(Settings& settings, PanelWriter writePanel, QWidget* parent
     }
     connect(cboPrereglage, &QComboBox::activated, this, &FrmConfig::applyPreset);
     for (QLineEdit* field : fields)
-        connect(field, &QLineEdit::textEdited, this, [this] { cboPrereglage->setCurrentIndex(0); });
+        connect(field, &QLineEdit::textEdited, this, &FrmConfig::showMatchingPreset);
 
     // The limit of the checks, below the parameters.
     lblNiveaux = place(new QLabel(QStringLiteral("Niveaux d'imbrication au plus :"), Frame1), 480,
@@ -186,9 +187,8 @@ FrmConfig::FrmConfig(Settings& settings, PanelWriter writePanel, QWidget* parent
     cmdOk->setEnabled(false);
     cmdAnnuler = place(new QPushButton(QStringLiteral("Annuler"), this), 2520, 3840, 2175, 375);
     cmdAnnuler->setObjectName(QStringLiteral("cmdAnnuler"));
-    // Neither button is a default button: Enter in a field validates nothing.
-    cmdOk->setAutoDefault(false);
-    cmdAnnuler->setAutoDefault(false);
+    // Enter in any field validates as "Ok" does; Escape cancels, as the dialog does.
+    cmdOk->setDefault(true);
 
     setTabOrder(cmdOk, cmdAnnuler);
     setTabOrder(cmdAnnuler, cboPrereglage);
@@ -229,15 +229,18 @@ void FrmConfig::applyPreset(int index)
     txtCitation->setText(p.quote);
 }
 
-// The first preset the four fields hold, or "Personnalisé".
+// The first preset the four fields hold, or "Personnalisé". The function's name is compared
+// whatever its case, as the formulas are read.
 void FrmConfig::showMatchingPreset()
 {
-    const formula::TextParams shown{txtFonction->text(), txtSeparateur->text(), txtSaut->text(),
-                                    txtCitation->text()};
     int index = 0;
-    for (size_t i = 0; i < formula::dialects().size() && index == 0; ++i)
-        if (formula::dialects()[i].params == shown)
+    for (size_t i = 0; i < formula::dialects().size() && index == 0; ++i) {
+        const formula::TextParams& p = formula::dialects()[i].params;
+        if (p.function.compare(txtFonction->text(), Qt::CaseInsensitive) == 0 &&
+            p.separator == txtSeparateur->text() && p.continuation == txtSaut->text() &&
+            p.quote == txtCitation->text())
             index = int(i) + 1;
+    }
     cboPrereglage->setCurrentIndex(index);
 }
 

@@ -11,13 +11,6 @@ QString settingId(const QString& app, const QString& section, const QString& key
     return app + u'\n' + section + u'\n' + key;
 }
 
-bool fits(MsgAnswer answer, MsgButtons buttons)
-{
-    if (buttons == MsgButtons::YesNo)
-        return answer == MsgAnswer::Yes || answer == MsgAnswer::No;
-    return answer == MsgAnswer::Ok;
-}
-
 } // namespace
 
 void ScriptedServices::answer(MsgAnswer answer)
@@ -37,11 +30,11 @@ MsgAnswer ScriptedServices::messageBox(const MessageRequest& request)
         m_whileBoxOpen(request);
     if (!m_answers.isEmpty()) {
         const MsgAnswer scripted = m_answers.dequeue();
-        if (fits(scripted, request.buttons))
+        if (isButtonOf(scripted, request.buttons))
             return scripted;
     }
     m_unscripted.append(request);
-    return request.buttons == MsgButtons::YesNo ? MsgAnswer::No : MsgAnswer::Ok;
+    return escapeAnswer(request.buttons);
 }
 
 void ScriptedServices::beep()

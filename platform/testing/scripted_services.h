@@ -29,7 +29,7 @@ public:
     int pendingAnswers() const { return static_cast<int>(m_answers.size()); }
     QList<MessageRequest> shown() const { return m_shown; }
     // Boxes shown with no answer queued, or whose queued answer is not one of their buttons
-    // (that answer is used up). They get Ok from an Ok box and No from a Yes/No box.
+    // (that answer is used up). They get the answer of Escape: Ok, No or Cancel.
     QList<MessageRequest> unscripted() const { return m_unscripted; }
     // Called while each box is open, before it is answered. A real box runs a nested event
     // loop there; a test can do the same to check what survives it.

@@ -168,6 +168,12 @@ void TestCli::golden_data()
     row("paths-lines", {"paths", "--strict", "--lines", "batch.txt"});
     row("paths-json", {"paths", "--json", "simple.txt"});
     row("paths-sql", {"paths", "--dialect", "sql", "sql.txt"});
+    // What the text rules out is JAMAIS: a constant against its value, a comparison against
+    // the same one or its opposite above; with the dialect's quote.
+    row("paths-ruled-out", {"paths", "-"},
+        "Iif(True, Iif([Poids] > 30, Iif([Poids] <= 30, \"x\", \"fret\"), \"colis\"), \"y\")\n");
+    row("paths-ruled-out-sql", {"paths", "--dialect", "sql", "-"},
+        "IIF('a' = 'a', 'oui', 'non')\n");
 
     // bad usage
     row("usage-no-command", {});

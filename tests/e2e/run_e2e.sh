@@ -179,6 +179,20 @@ sleep 1
 identify "$out/brelok-e2e-export.png" | grep -q ' PNG ' || fail "the export wrote no PNG picture"
 echo "ok: the tree exported as a PNG picture"
 
+# Ctrl+Q on a formula never saved asks once, with the buttons every editor has; Escape is
+# "Annuler" and the window stays.
+click "$pane_x $pane_y" 1
+xdotool key ctrl+q
+sleep 1
+boxes=$(xdotool search --onlyvisible --name '^Brelok$' | wc -l)
+import -window root "$out/brelok-e2e-quit-question.png"
+xdotool key Escape
+sleep 0.5
+((boxes == 2)) || fail "Ctrl+Q on a formula never saved showed $boxes windows, not the question"
+kill -0 "$app" 2>/dev/null || fail "Escape on the question closed the program"
+(($(xdotool search --onlyvisible --name '^Brelok$' | wc -l) == 1)) || fail "the question stayed"
+echo "ok: quitting with a formula never saved asks once, and Escape keeps the window"
+
 # "Enregistrer sous…" (Ctrl+Maj+S), a name typed without extension: the formula in a UTF-8
 # text file, the file's name in the title.
 rm -f "$out/brelok-e2e-formule.txt"
@@ -204,13 +218,11 @@ xdotool windowsize "$wid" "$WIDTH" "$HEIGHT" # the placement stored on closing i
 sleep 0.5
 echo "ok: the checks and the simulation show, and the formula stays as it was"
 
-# Close: the question is answered Yes (its default button).
+# Close: the formula is in its file, so nothing is asked.
 click "$pane_x $pane_y" 1
 xdotool key ctrl+q
-sleep 0.8
-xdotool key Return
 for _ in $(seq 50); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$app" 2>/dev/null && fail "the program did not close"
+kill -0 "$app" 2>/dev/null && fail "the program did not close, or asked"
 wait "$app" || fail "the program ended with an error"
 
 settings=$home/.config/Brelok/Brelok.ini

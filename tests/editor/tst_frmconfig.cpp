@@ -130,8 +130,12 @@ private Q_SLOTS:
     void refusedWriteKeepsTheDialogOpen_data();
     void refusedWriteKeepsTheDialogOpen();
     void nestingLimitIsStored();
+    void enterValidatesAndEscapeCancels_data();
+    void enterValidatesAndEscapeCancels();
     void presetsFillTheFields_data();
     void presetsFillTheFields();
+    void presetFollowsTheFields_data();
+    void presetFollowsTheFields();
 };
 
 void TestFrmConfig::init()
@@ -466,6 +470,56 @@ void TestFrmConfig::nestingLimitIsStored()
     }
 }
 
+void TestFrmConfig::enterValidatesAndEscapeCancels_data()
+{
+    QTest::addColumn<QString>("focus"); // the field the key is pressed in
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("function"); // typed first
+    QTest::addColumn<bool>("stored");
+    QTest::addColumn<bool>("refused"); // the empty name's message comes
+    QTest::newRow("Enter in the name")
+        << u"txtFonction"_s << int(Qt::Key_Return) << u"Si"_s << true << false;
+    QTest::newRow("keypad Enter in the quote")
+        << u"txtCitation"_s << int(Qt::Key_Enter) << u"Si"_s << true << false;
+    QTest::newRow("Enter in the limit")
+        << u"spnNiveaux"_s << int(Qt::Key_Return) << u"Si"_s << true << false;
+    QTest::newRow("Enter on the presets")
+        << u"cboPréréglage"_s << int(Qt::Key_Return) << u"Si"_s << true << false;
+    QTest::newRow("Enter checks as Ok does")
+        << u"txtFonction"_s << int(Qt::Key_Return) << QString() << false << true;
+    QTest::newRow("Escape") << u"txtSéparateur"_s << int(Qt::Key_Escape) << u"Si"_s << false
+                            << false;
+}
+
+// "Ok" is the default button: Enter in any field validates as a click on it would; Escape
+// cancels as "Annuler" does.
+void TestFrmConfig::enterValidatesAndEscapeCancels()
+{
+    QFETCH(QString, focus);
+    QFETCH(int, key);
+    QFETCH(QString, function);
+    QFETCH(bool, stored);
+    QFETCH(bool, refused);
+    ScriptedServices services;
+    if (refused)
+        services.answer(MsgAnswer::Ok);
+    DrivenConfig dialog(services);
+    dialog.user = [&](DrivenConfig& d) {
+        d.type(u"txtFonction"_s, function);
+        auto* target = d.findChild<QWidget*>(focus);
+        target->setFocus();
+        QTest::keyClick(target, Qt::Key(key));
+    };
+    QCOMPARE(dialog.ShowConfig(), stored);
+    QCOMPARE(dialog.leftOpen, refused);
+    QCOMPARE(storedParametres(services),
+             stored ? QStringList({u"Si"_s, u", "_s, u" _"_s, u"\""_s}) : kNothingStored);
+    QCOMPARE(services.shown().size(), refused ? 1 : 0);
+    if (refused)
+        QCOMPARE(services.shown().first().text, u"Le nom de la fonction doit être défini."_s);
+    QVERIFY(services.unscripted().isEmpty());
+}
+
 void TestFrmConfig::presetsFillTheFields_data()
 {
     QTest::addColumn<int>("downs"); // Down keys on the list from "Personnalisé"
@@ -512,6 +566,63 @@ void TestFrmConfig::presetsFillTheFields()
         d.button(u"cmdAnnuler"_s)->click();
     };
     QVERIFY(!dialog.ShowConfig());
+}
+
+void TestFrmConfig::presetFollowsTheFields_data()
+{
+    QTest::addColumn<QStringList>("stored"); // the parameters the dialog opens with
+    QTest::addColumn<QString>("opensOn");
+    QTest::addColumn<QStringList>("typed"); // then typed over the four fields, by hand
+    QTest::addColumn<QString>("shows");
+    const QStringList sql{u"IIF"_s, u","_s, QString(), u"'"_s};
+    QTest::newRow("the defaults are Access but for the case")
+        << kDefaults << u"Access / VBA"_s << kDefaults << u"Access / VBA"_s;
+    QTest::newRow("SQL typed by hand") << kDefaults << u"Access / VBA"_s << sql << u"SQL"_s;
+    QTest::newRow("Excel typed in small letters")
+        << kDefaults << u"Access / VBA"_s << QStringList{u"if"_s, u","_s, QString(), u"\""_s}
+        << u"Excel (EN)"_s;
+    QTest::newRow("the case of the other fields counts")
+        << QStringList{u"Wenn"_s, u"; "_s, QString(), u"\""_s} << u"Personnalisé"_s
+        << QStringList{u"si"_s, u"; "_s, QString(), u"\""_s} << u"Personnalisé"_s;
+    QTest::newRow("back from a preset to no preset")
+        << sql << u"SQL"_s << QStringList{u"IIF"_s, u","_s, QString(), u"\""_s}
+        << u"Personnalisé"_s;
+}
+
+// The list shows the preset the four fields hold, the function's name compared whatever its
+// case, as the reading compares it, when the dialog opens and as the fields are typed.
+void TestFrmConfig::presetFollowsTheFields()
+{
+    QFETCH(QStringList, stored);
+    QFETCH(QString, opensOn);
+    QFETCH(QStringList, typed);
+    QFETCH(QString, shows);
+    ScriptedServices services;
+    DrivenConfig dialog(services);
+    dialog.settings.params = {stored[0], stored[1], stored[2], stored[3]};
+    QString opened;
+    QString after;
+    dialog.user = [&](DrivenConfig& d) {
+        auto* presets = d.findChild<QComboBox*>(u"cboPréréglage"_s);
+        opened = presets->currentText();
+        const QString names[] = {u"txtFonction"_s, u"txtSéparateur"_s, u"txtSaut"_s,
+                                 u"txtCitation"_s};
+        for (int i = 0; i < 4; ++i) {
+            QLineEdit* field = d.field(names[i]);
+            field->setFocus();
+            field->selectAll();
+            QTest::keyClick(field, Qt::Key_Delete);
+            QTest::keyClicks(field, typed[i]);
+        }
+        after = presets->currentText();
+        QCOMPARE(QStringList({d.field(names[0])->text(), d.field(names[1])->text(),
+                              d.field(names[2])->text(), d.field(names[3])->text()}),
+                 typed);
+        d.button(u"cmdAnnuler"_s)->click();
+    };
+    QVERIFY(!dialog.ShowConfig());
+    QCOMPARE(opened, opensOn);
+    QCOMPARE(after, shows);
 }
 
 QTEST_MAIN(TestFrmConfig)

@@ -52,8 +52,9 @@ const QString kTemplate = u"Iif(Condition, Valeur si vrai, Valeur si faux)"_s;
 QString describe(const MessageRequest& box)
 {
     static const char16_t* const icons[] = {u"-", u"I", u"Q", u"E"};
+    static const char16_t* const buttons[] = {u"Ok", u"YesNo", u"SaveDiscardCancel"};
     return QStringLiteral("%1|%2|%3|%4|%5")
-        .arg(box.buttons == MsgButtons::YesNo ? u"YesNo"_s : u"Ok"_s,
+        .arg(QString::fromUtf16(buttons[int(box.buttons)]),
              QString::fromUtf16(icons[int(box.icon)]), box.title,
              box.helpContext == 0
                  ? u"0"_s
@@ -81,8 +82,8 @@ const QString kBoxParenthesis =
     u"Ok|-|Brelok|0|Le nouveau texte comporte une erreur de parenthèse."_s;
 const QString kBoxDeleteLast = u"YesNo|Q||0|La zone de texte sera vidée si vous supprimez le "
                                "dernier contrôle.\r\nContinuer ? "_s;
-const QString kBoxClose = u"YesNo|Q|Editeur Immmediate If|0|Vous allez quitter l'éditeur sans "
-                          "récupérer le texte de l'arborescence. Continer ?"_s;
+const QString kBoxSaveFormula = u"SaveDiscardCancel|Q|Brelok|0|La formule n'est pas enregistrée."
+                                "\r\nL'enregistrer avant de quitter ?"_s;
 
 // Stored settings given as "Section/Key=value".
 using StoredEntries = QStringList;
@@ -239,6 +240,10 @@ void TestFrmIif::run(const QString& step)
         m_services->answer(MsgAnswer::No);
     } else if (verb == u"ok") {
         m_services->answer(MsgAnswer::Ok);
+    } else if (verb == u"discard") {
+        m_services->answer(MsgAnswer::Discard);
+    } else if (verb == u"cancel") {
+        m_services->answer(MsgAnswer::Cancel);
     } else if (verb == u"command") {
         m_form->runCommand(arg);
     } else if (verb == u"edit") {
@@ -448,12 +453,13 @@ void TestFrmIif::closeRequest_data()
                                  u"Font/Italic=False"_s,
                                  u"Paramètres/Fonction=<absent>"_s};
 
+    // A tree never saved gets the save question; the settings are those of the close.
     QTest::newRow("no tree: nothing asked")
         << StoredEntries{} << false << QStringList{} << false << true << firstRun;
-    QTest::newRow("tree, Yes") << StoredEntries{} << true << QStringList{u"yes"_s} << false << true
-                               << firstRun;
-    QTest::newRow("tree, No: nothing written")
-        << StoredEntries{} << true << QStringList{u"no"_s} << false << false << nothingWritten;
+    QTest::newRow("tree, Ne pas enregistrer")
+        << StoredEntries{} << true << QStringList{u"discard"_s} << false << true << firstRun;
+    QTest::newRow("tree, Annuler: nothing written")
+        << StoredEntries{} << true << QStringList{u"cancel"_s} << false << false << nothingWritten;
     QTest::newRow("restored values written back")
         << StoredEntries{u"Start/Left=1500"_s,       u"Start/Top=1200"_s,
                          u"Start/Width=10500"_s,     u"Start/Height=6000"_s,
@@ -475,14 +481,14 @@ void TestFrmIif::closeRequest_data()
     QTest::newRow("maximised keeps the last normal placement")
         << StoredEntries{u"Start/Left=1500"_s, u"Start/Top=1200"_s, u"Start/Width=10500"_s,
                          u"Start/Height=6000"_s, u"Start/WindowState=2"_s}
-        << true << QStringList{u"yes"_s} << false << true
+        << true << QStringList{u"discard"_s} << false << true
         << StoredEntries{u"Start/WindowState=2"_s,     u"Start/Left=1500"_s,
                          u"Start/Top=1200"_s,          u"Start/Width=10500"_s,
                          u"Start/Height=6000"_s,       u"Start/EditHeight=975"_s,
                          u"Font/Name=MS Sans Serif"_s, u"Font/Size=8"_s,
                          u"Font/Bold=False"_s,         u"Font/Italic=False"_s};
     QTest::newRow("refused writes do not stop the close")
-        << StoredEntries{} << true << QStringList{u"yes"_s} << true << true << nothingWritten;
+        << StoredEntries{} << true << QStringList{u"discard"_s} << true << true << nothingWritten;
 }
 
 void TestFrmIif::closeRequest()
@@ -506,7 +512,7 @@ void TestFrmIif::closeRequest()
 
     QCOMPARE(m_form->QWidget::close(), closed);
 
-    QCOMPARE(describe(m_services->shown()), tree ? QStringList{kBoxClose} : QStringList{});
+    QCOMPARE(describe(m_services->shown()), tree ? QStringList{kBoxSaveFormula} : QStringList{});
     QCOMPARE(m_form->isVisible(), !closed);
     if (closed) {
         QVERIFY(!master());

@@ -1,6 +1,7 @@
 // Working on the tree in the real window with the mouse and the keyboard: part
 // selection and editing, dragging, the Delete and Escape keys, the node menus.
 #include <frmiif.h>
+#include <help/helpfile.h>
 #include <textpane.h>
 
 #include <ctliif/ctliif.h>
@@ -14,11 +15,14 @@
 #include <platform/twips.h>
 
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTest>
+#include <QTextDocumentFragment>
 #include <memory>
 
 using namespace morvane;
@@ -64,6 +68,7 @@ private Q_SLOTS:
     void shiftTabFromThePaneGoesBackToTheTree();
     void branchesCollapseAndOpen();
     void scrollAreaFollowsWhatIsShown();
+    void theDocsTellTheDeletesAndTheTitleMenuAsTheyAre();
 
 private:
     CtlIif* node(const QString& name) const
@@ -793,6 +798,72 @@ void TestInteraction::scrollAreaFollowsWhatIsShown()
     QTest::keyClick(right, Qt::Key_Plus);
     QCOMPARE(surface->size(), whole);
     QVERIFY(h->maximum() > 0 && v->maximum() > 0);
+}
+
+// What the README and the help say of the Delete key and of the title menu is what the window
+// does: a call with no nested calls goes without a question, one with nested calls and the top
+// call ask first; the title menu ends with "Chemin" and then the branch's item.
+void TestInteraction::theDocsTellTheDeletesAndTheTitleMenuAsTheyAre()
+{
+    m_window->CreeArborescence(QStringLiteral("Iif(a, Iif(b, Iif(c, 1, 2), 3), Iif(d, 4, 5))"));
+    m_master = m_window->miifMaster();
+    const auto deleteKey = [this](const QString& name) {
+        CtlIif* n = node(name);
+        leftClick(n->titleLabel(1));
+        QTest::keyClick(n, Qt::Key_Delete);
+        return m_services->shown().size();
+    };
+    QCOMPARE(deleteKey(QStringLiteral("iifMasterF")), 0); // no nested call: no question
+    QVERIFY(!node(QStringLiteral("iifMasterF")));
+    m_services->answer(MsgAnswer::No);
+    QCOMPARE(deleteKey(QStringLiteral("iifMasterV")), 1); // nested calls go with it
+    QCOMPARE(m_services->shown().last().text,
+             QStringLiteral("L'arborescence à partir de cette partie du contrôle sera "
+                            "supprimée.\r\nContinuer ? "));
+    m_services->answer(MsgAnswer::No);
+    QCOMPARE(deleteKey(QStringLiteral("iifMaster")), 2); // the top call empties the pane
+
+    // The title menu as the mouse opens it on a box with a branch.
+    CtlIif* branch = node(QStringLiteral("iifMasterV"));
+    rightClick(branch->titleLabel(1));
+    QMenu* menu = branch->menu(QStringLiteral("mnuContextuelTitre"));
+    QVERIFY(menu->isVisible());
+    QStringList items;
+    for (QAction* action : menu->actions())
+        if (!action->isSeparator() && action->isVisible())
+            items << action->text();
+    menu->close();
+    QVERIFY(items.size() >= 2);
+    QCOMPARE(items[items.size() - 2], QStringLiteral("Chemin"));
+    QVERIFY(items.last().startsWith(QStringLiteral("Réduire la branche")));
+
+    // The help's list of the title menu names the last two in that order, nothing after.
+    const brelok::HelpFile help =
+        brelok::HelpFile::load(QFINDTESTDATA("../../editor/help/Brelok.hlp"));
+    QVERIFY(help.contains(4));
+    const QString tree = QTextDocumentFragment::fromHtml(help.find(4)->body).toPlainText();
+    const qsizetype titleMenu = tree.indexOf(QStringLiteral("sur la barre de titre :"));
+    QVERIFY(titleMenu >= 0);
+    const QString listed = tree.mid(titleMenu, tree.indexOf(u'\n', titleMenu) - titleMenu);
+    static const QRegularExpression named(QStringLiteral("« ([^»]+) »"));
+    QStringList names;
+    for (const auto& match : named.globalMatch(listed))
+        names << match.captured(1);
+    QVERIFY(names.size() >= 2);
+    QVERIFY2(
+        names.indexOf(QStringLiteral("Chemin")) ==
+                names.indexOf(QStringLiteral("Réduire la branche")) - 1 &&
+            items.last().startsWith(names[names.indexOf(QStringLiteral("Réduire la branche"))]),
+        qPrintable(names.join(u'|')));
+    QVERIFY(tree.contains(
+        QStringLiteral("un contrôle sans contrôle dépendant est supprimé sans question")));
+
+    // The README says the same.
+    QFile readme(QFINDTESTDATA("../../README.md"));
+    QVERIFY(readme.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(readme.readAll()).simplified();
+    QVERIFY(!text.contains(QStringLiteral("the last item of the title menu")));
+    QVERIFY(text.contains(QStringLiteral("a call with no nested calls goes without a question")));
 }
 
 BRELOK_TEST_MAIN(TestInteraction)

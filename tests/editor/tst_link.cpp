@@ -3,6 +3,7 @@
 // the box whose call holds the caret and scrolls it into view.
 #include "window_fixture.h"
 
+#include <checkspanel.h>
 #include <frmiif.h>
 #include <logicoverlay.h>
 #include <textpane.h>
@@ -14,6 +15,8 @@
 #include <platform/testing/test_main.h>
 
 #include <QTest>
+#include <QToolBar>
+#include <QTreeWidget>
 
 using namespace Qt::StringLiterals;
 using brelok::frmIif;
@@ -29,6 +32,7 @@ private Q_SLOTS:
     void boxesAndPartsShowTheirText();
     void theSelectedBoxShowsItsCall();
     void aClickInTheFormulaMarksItsBox();
+    void aRowOfTheChecksShowsItsCall();
 
 private:
     CtlIif* node(const QString& name) const
@@ -116,6 +120,31 @@ void TestLink::aClickInTheFormulaMarksItsBox()
     clickInPane(int(formula.indexOf(u"\"a\", Iif([Code] = 10")) + 1);
     QCOMPARE(m_open.window->caretBox()->Caption(1), u"[Code] = 11"_s);
     QCOMPARE(pane()->toPlainText(), formula); // nothing in the formula changes
+}
+
+// A row of the checks panel selects its box, and the pane shows the box's call as a click on
+// the box would.
+void TestLink::aRowOfTheChecksShowsItsCall()
+{
+    m_open.window->CreeArborescence(u"Iif(a, Iif(b, 1, 2), Iif(c, x, x))"_s);
+    frmIif* window = m_open.window.get();
+    QWidget* button = window->toolbar()->widgetForAction(window->button(u"Verifications"_s));
+    QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+    QTreeWidget* rows = window->checksPanel()->list();
+    QTRY_COMPARE(rows->topLevelItemCount(), 1);
+    QCOMPARE(linked(), QString());
+    QTest::mouseClick(rows->viewport(), Qt::LeftButton, {},
+                      rows->visualItemRect(rows->topLevelItem(0)).center());
+    QCOMPARE(node(u"iifMasterF"_s)->BackgroundPicture(), CtlIif::kPictureSelected);
+    QTRY_COMPARE(linked(), u"Iif(c, x, x)"_s);
+
+    // The same with the keys, once the selection is gone.
+    QTest::mouseClick(window->picIntern(), Qt::LeftButton, {}, QPoint(2, 2));
+    QTRY_COMPARE(linked(), QString());
+    rows->setFocus();
+    rows->setCurrentItem(rows->topLevelItem(0));
+    QTest::keyClick(rows, Qt::Key_Return);
+    QTRY_COMPARE(linked(), u"Iif(c, x, x)"_s);
 }
 
 BRELOK_TEST_MAIN(TestLink)

@@ -10,10 +10,12 @@
 
 #include <ctliif/ctliif.h>
 #include <ctliif/partlabel.h>
+#include <formula/paths.h>
 #include <platform/control_collection.h>
 #include <platform/picture_box.h>
 #include <platform/testing/scripted_services.h>
 #include <platform/testing/test_main.h>
+#include <platform/twips.h>
 
 #include <QLabel>
 #include <QMenu>
@@ -35,8 +37,11 @@ private Q_SLOTS:
     void init();
     void cleanup();
     void pathsInTooltipsStatusAndMenu();
+    void aLongPathLeavesTheMessageWhole_data();
+    void aLongPathLeavesTheMessageWhole();
     void simulationFollowsTheClicks();
     void simulationLeavesTheTreeAsItWas();
+    void simulationKnowsWhatTheChecksProve();
     void checksMarkBoxesAndFillThePanel();
     void panelFloatsAndComesBack();
 
@@ -137,6 +142,75 @@ void TestLogicWindow::pathsInTooltipsStatusAndMenu()
     QCOMPARE(m_services->clipboardText(), u"NON ([A] > 0)"_s);
 }
 
+void TestLogicWindow::aLongPathLeavesTheMessageWhole_data()
+{
+    QTest::addColumn<bool>("editing");
+    QTest::addColumn<bool>("simulating"); // the result then takes the message's place
+    QTest::addColumn<int>("width");
+    QTest::newRow("the hint of an edit") << true << false << 1000;
+    QTest::newRow("the count") << false << false << 1000;
+    QTest::newRow("the simulation's result") << false << true << 1000;
+    QTest::newRow("a wide window") << true << false << 1600;
+}
+
+// The first panel widens for the path while the mouse is over a box, into the room the other
+// panels leave: the message beside it stays whole, and the path is cut instead.
+void TestLogicWindow::aLongPathLeavesTheMessageWhole()
+{
+    QFETCH(bool, editing);
+    QFETCH(bool, simulating);
+    QFETCH(int, width);
+    m_window->resize(width, 700);
+    QString formula = u"\"fin\""_s;
+    for (int i = 3; i >= 1; --i)
+        formula = u"Iif([Montant total de la commande numéro %1] > 1000, \"v%1\", %2)"_s.arg(i).arg(
+            formula);
+    build(formula);
+    if (simulating)
+        clickButton(u"Simulation"_s);
+    CtlIif* deepest = node(u"iifMasterFF"_s);
+    QVERIFY(deepest);
+    if (editing) // the hint of an edit, among the longest messages
+        QTest::mouseClick(m_window->miifMaster()->partLabel(2), Qt::LeftButton);
+    QLabel* message =
+        simulating ? m_window->simulationPanel() : m_window->findChild<QLabel*>(u"staIifPanel5"_s);
+    QVERIFY(message->isVisible());
+    QVERIFY(!message->text().isEmpty());
+    const QString said = message->text();
+    // Whole: as wide as its text, and inside the window.
+    const auto whole = [this, message] {
+        const QRect shown(message->mapTo(m_window.get(), QPoint(0, 0)), message->size());
+        return message->fontMetrics().horizontalAdvance(message->text()) <=
+                   message->contentsRect().width() &&
+               m_window->rect().contains(shown);
+    };
+    QTRY_VERIFY(whole());
+
+    QTest::mouseMove(m_window->picIntern(), QPoint(2, 2));
+    QTest::mouseMove(deepest->partLabel(1));
+    QTRY_VERIFY(m_window->panelText(1).startsWith(u"Chemin : NON "_s));
+    QVERIFY2(m_window->panelText(1).endsWith(u'…'), qPrintable(m_window->panelText(1)));
+    auto* first = m_window->findChild<QLabel*>(u"staIifPanel1"_s);
+    // Laid out again: the panels side by side once more.
+    QTRY_VERIFY(first->width() >= first->minimumWidth() &&
+                message->x() > first->geometry().right());
+    QCOMPARE(message->text(), said);
+    QVERIFY2(
+        whole(),
+        qPrintable(
+            u"%1 shown in %2 pixels"_s.arg(message->text()).arg(message->contentsRect().width())));
+    // The path has what is left: more than its own width.
+    QVERIFY(first->width() > platform::toPixels(2000));
+
+    // A click under the path gives the message another text, longer or shorter: whole too.
+    if (!editing) {
+        QTest::mouseClick(deepest->partLabel(1), Qt::LeftButton);
+        QVERIFY(message->text() != said);
+        QTRY_VERIFY2(whole(), qPrintable(message->text()));
+        QVERIFY(m_window->panelText(1).startsWith(u"Chemin : NON "_s));
+    }
+}
+
 void TestLogicWindow::simulationFollowsTheClicks()
 {
     m_services->answer(platform::MsgAnswer::Ok); // the text after the call has no box
@@ -200,6 +274,31 @@ void TestLogicWindow::simulationLeavesTheTreeAsItWas()
     // A click on a condition edits it again.
     leftClick(master->partLabel(1));
     QCOMPARE(m_window->meEtat(), brelok::EtatEdition);
+}
+
+// What the checks prove can never be chosen is never possible in the simulation either: a
+// constant condition takes its value, a comparison the side the opposite one above took. The
+// count is that of the values whose path is not JAMAIS, as "brelok-cli paths" writes them.
+void TestLogicWindow::simulationKnowsWhatTheChecksProve()
+{
+    build(u"IIf(True, IIf([Poids] > 30, \"fret\", IIf([Poids] <= 30, \"colis\", \"rien\")), "
+          u"\"lettre\")"_s);
+    QCOMPARE(m_window->logic().findings().size(), size_t(2)); // the constant, the opposite
+    int taken = 0;
+    formula::visitOutcomes(m_window->miifMaster()->toCall(), u'"',
+                           [&taken](const formula::Outcome& o) { taken += o.never ? 0 : 1; });
+    QCOMPARE(taken, 2);
+
+    clickButton(u"Simulation"_s);
+    QCOMPARE(m_window->simulationPanel()->text(), u"%1 valeurs possibles"_s.arg(taken));
+    CtlIif* poids = node(u"iifMasterV"_s);
+    leftClick(poids->partLabel(1)); // vrai
+    QCOMPARE(m_window->simulationPanel()->text(), u"Résultat : \"fret\""_s);
+    leftClick(poids->partLabel(1)); // faux: the opposite comparison below holds
+    QCOMPARE(m_window->simulationPanel()->text(), u"Résultat : \"colis\""_s);
+    // A click on the constant changes nothing: it holds whatever is set.
+    leftClick(m_window->miifMaster()->partLabel(1));
+    QCOMPARE(m_window->simulationPanel()->text(), u"Résultat : \"colis\""_s);
 }
 
 void TestLogicWindow::checksMarkBoxesAndFillThePanel()

@@ -28,6 +28,8 @@ private Q_SLOTS:
     void cleanup();
     void typedFormulaIsColoured();
     void errorsAreUnderlinedWhileTyping();
+    void unmatchedParenthesesShowTheirUnderline_data();
+    void unmatchedParenthesesShowTheirUnderline();
     void matchingParenthesisFollowsTheCaret();
     void theTreesTextIsColouredToo();
     void aRefusalSelectsWhatItIsAbout_data();
@@ -159,6 +161,56 @@ void TestPaneCode::errorsAreUnderlinedWhileTyping()
     QTest::keyClicks(pane(), u"))"_s);
     QTRY_VERIFY(looksLike(3, Kind::Paren, 0, 0));
     QVERIFY(looksLike(0, Kind::Paren, 1, 1));
+}
+
+void TestPaneCode::unmatchedParenthesesShowTheirUnderline_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("at"); // the parenthesis without a partner
+    QTest::addColumn<int>("pointSize");
+    QTest::newRow("a closing one too many") << u"Iif(a, b, c))"_s << 12 << 8;
+    QTest::newRow("one too many, larger") << u"Iif(a, b, c))"_s << 12 << 14;
+    QTest::newRow("a closing one first") << u")Iif(a, b, c)"_s << 0 << 11;
+    QTest::newRow("an opening one left open") << u"Iif(a, b, c) & (x"_s << 15 << 8;
+    QTest::newRow("left open, larger") << u"Iif(a, b, c) & (x"_s << 15 << 14;
+    QTest::newRow("an opening one, further") << u"Iif(a, bb, c) & (x"_s << 16 << 11;
+}
+
+// The mark of a parenthesis without a partner is seen under it, whatever the font and
+// wherever the parenthesis stands: a red line under the whole character, wider than the
+// parenthesis itself.
+void TestPaneCode::unmatchedParenthesesShowTheirUnderline()
+{
+    QFETCH(QString, text);
+    QFETCH(int, at);
+    QFETCH(int, pointSize);
+    QFont font(u"DejaVu Sans"_s);
+    font.setPointSize(pointSize);
+    pane()->setFont(font);
+    type(text);
+    QVERIFY(looksLike(at, Kind::Unmatched));
+    QTextCursor cursor(pane()->document());
+    cursor.setPosition(at);
+    const QRect before = pane()->cursorRect(cursor);
+    cursor.setPosition(at + 1);
+    const int right = pane()->cursorRect(cursor).left();
+    const QTextLine line = pane()->document()->firstBlock().layout()->lineAt(0);
+    const int baseline = before.top() + qRound(line.ascent());
+    const QImage shown = pane()->viewport()->grab().toImage();
+    const auto red = [&shown](int x, int y) {
+        const QColor c = shown.pixelColor(x, y);
+        return c.red() > 160 && c.green() < 120 && c.blue() < 120;
+    };
+    bool underlined = false;
+    for (int y = baseline + 1; y <= before.bottom() && !underlined; ++y) {
+        underlined = true;
+        for (int x = before.left() + 1; x < right - 1 && underlined; ++x)
+            underlined = red(x, y);
+    }
+    QVERIFY2(underlined, qPrintable(u"no line under %1 (x %2 to %3, baseline %4)"_s.arg(at)
+                                        .arg(before.left())
+                                        .arg(right)
+                                        .arg(baseline)));
 }
 
 void TestPaneCode::matchingParenthesisFollowsTheCaret()

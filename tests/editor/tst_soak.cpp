@@ -1563,7 +1563,7 @@ private:
                 leftClick(n->partLabel(1));
                 marks.insert(key, formula::nextMark(marks.value(key, formula::Mark::Unknown)));
             }
-            const formula::Simulation sim = formula::simulate(calls, marks);
+            const formula::Simulation sim = formula::simulate(calls, marks, m_params.quoteChar());
             const QString status = sim.resultCall >= 0
                                        ? u"Résultat : " + formula::resultText(calls, sim)
                                        : QStringLiteral("%1 valeurs possibles").arg(sim.possible);

@@ -208,7 +208,7 @@ void TestComplete::realFormulas()
         named << formula::titleOf(places, i);
     QCOMPARE(named, titles);
     QStringList gives;
-    formula::visitOutcomes(reading.formula, [&gives](const formula::Outcome& o) {
+    formula::visitOutcomes(reading.formula, reading.params.quoteChar(), [&gives](const formula::Outcome& o) {
         gives << formula::pathText(o) + QStringLiteral(" → ") + formula::valueText(o);
     });
     QCOMPARE(gives, paths);

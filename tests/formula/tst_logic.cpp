@@ -25,6 +25,8 @@ private Q_SLOTS:
     void comparisons_data();
     void comparisons();
     void deepestFormula();
+    void simulationCountsThePathsTaken_data();
+    void simulationCountsThePathsTaken();
 };
 
 using namespace Qt::StringLiterals;
@@ -107,9 +109,9 @@ void TestLogic::pathsToCallsAndValues()
     const auto calls = formula::listCalls(*reading.call());
     QStringList toCalls, toValues;
     for (int i = 0; i < int(calls.size()); ++i) {
-        toCalls << formula::pathText(formula::pathToCall(calls, i));
-        toValues << formula::pathText(formula::pathToValue(calls, i, true))
-                 << formula::pathText(formula::pathToValue(calls, i, false));
+        toCalls << formula::pathText(formula::pathToCall(calls, i, u'"'));
+        toValues << formula::pathText(formula::pathToValue(calls, i, true, u'"'))
+                 << formula::pathText(formula::pathToValue(calls, i, false, u'"'));
     }
     QCOMPARE(toCalls, callPaths);
     QCOMPARE(toValues, valuePaths);
@@ -141,6 +143,27 @@ void TestLogic::whatIf_data()
         << "vfx" << 1 << "2";
     QTest::newRow("no value if false gives Null")
         << QStringLiteral("Iif(a, Iif(b, 1))") << QStringList{"a=v", "b=f"} << "vf" << 1 << "Null";
+    QTest::newRow("True holds") << QStringLiteral("Iif(True, 1, 2)") << QStringList{} << "v*" << 1
+                                << "1";
+    QTest::newRow("Vrai, minus one, a number not zero hold")
+        << QStringLiteral("Iif(Vrai, Iif((-1), Iif(2.5, 1, 2), 3), 4)") << QStringList{} << "v*v*v*"
+        << 1 << "1";
+    QTest::newRow("False, Faux, zero fail")
+        << QStringLiteral("Iif(False, 1, Iif(faux, 2, Iif(0, 3, 4)))") << QStringList{} << "f*f*f*"
+        << 1 << "4";
+    QTest::newRow("two numbers compared")
+        << QStringLiteral("Iif(a, Iif(1 > 2, 1, 2), 3)") << QStringList{} << "?f*" << 2 << "";
+    QTest::newRow("a constant keeps its value whatever is set")
+        << QStringLiteral("Iif(True, 1, 2)") << QStringList{"True=f"} << "v*" << 1 << "1";
+    QTest::newRow("texts that may compare either way stay unknown")
+        << QStringLiteral("Iif(\"a\" = \"A\", 1, 2)") << QStringList{} << "?" << 2 << "";
+    QTest::newRow("the opposite of a comparison above takes the other side")
+        << QStringLiteral("Iif(a > 0, 1, Iif(a <= 0, 2, 3))") << QStringList{} << "?v*" << 2 << "";
+    QTest::newRow("the opposite on the true side")
+        << QStringLiteral("Iif([A]=\"x\", Iif([A] <> \"x\", 1, 2), 3)")
+        << QStringList{"[A]=\"x\"=v"} << "vf*" << 1 << "2";
+    QTest::newRow("the same comparison written otherwise takes the same side")
+        << QStringLiteral("Iif(a > 0, Iif(a>0, 1, 2), 3)") << QStringList{} << "?v*" << 2 << "";
     QTest::newRow("the text after a nested call")
         << QStringLiteral("Iif(a, Iif(b, 1, 2) & \"x\", 3)") << QStringList{"a=v", "b=v"} << "vv"
         << 1 << "1 & \"x\"";
@@ -159,7 +182,7 @@ void TestLogic::whatIf()
     for (const QString& m : marks)
         set.insert(formula::conditionKey(m.section(u'=', 0, -2)),
                    m.endsWith(u'v') ? formula::Mark::True : formula::Mark::False);
-    const formula::Simulation sim = formula::simulate(calls, set);
+    const formula::Simulation sim = formula::simulate(calls, set, u'"');
     QString seen;
     for (const auto& s : sim.calls) {
         seen += !s.reachable                     ? u'x'
@@ -228,6 +251,8 @@ void TestLogic::checks_data()
     QTest::newRow("the negation on the true side")
         << QStringLiteral("Iif([A]=\"x\", Iif([A] <> \"x\", 1, 2), 3)")
         << QStringList{"1:vrai:negated"};
+    QTest::newRow("the same comparison written otherwise")
+        << QStringLiteral("Iif(a > 0, 1, Iif((a>0), 2, 3))") << QStringList{"1:vrai:repeated"};
     QTest::newRow("other sides or a logical word: no negation")
         << QStringLiteral("Iif(a > 0, Iif(0 <= a, 1, Iif(a <= 0 And b, 2, 3)), 4)")
         << QStringList{};
@@ -348,7 +373,7 @@ void TestLogic::deepestFormula()
         const auto calls = formula::listCalls(*reading.call());
         listed = calls.size();
         findings = formula::check(calls, {"Iif", ",", "", "\""}).size();
-        possible = formula::simulate(calls, {}).possible;
+        possible = formula::simulate(calls, {}, u'"').possible;
     }));
     QCOMPARE(listed, size_t(depth));
     // Every call from the 101st repeats a condition of its path, whose value if false it
@@ -356,6 +381,54 @@ void TestLogic::deepestFormula()
     QCOMPARE(findings, size_t(depth - 100 + 1));
     // The value if true of the first 100, then the last call's one or both values.
     QCOMPARE(possible, 101);
+}
+
+void TestLogic::simulationCountsThePathsTaken_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("repeated, constant, opposite")
+        << QStringLiteral("Iif(a, Iif(True, Iif(a, 1, 2), 3), Iif(b > 1, Iif(b <= 1, 4, "
+                          "Iif(0, 5, 6)), Iif(\"x\" = \"X\", 7, 8)))");
+    QTest::newRow("a repeated opposite below a constant")
+        << QStringLiteral("Iif(c <> 2, Iif(Faux, 1, Iif(c = 2, Iif(c <> 2, 2, 3), 4)), 5)");
+    QTest::newRow("the same comparison written twice, then its opposite")
+        << QStringLiteral("Iif(n < 3, Iif(n<3, Iif(n >= 3, 1, 2), 3), Iif(n >= 3, 4, 5))");
+    QTest::newRow("written otherwise, then the first way again")
+        << QStringLiteral("Iif(a>0, Iif(a > 0, 9, Iif(a>0, Iif(a <= 0, 1, 2), 6)), 3)");
+    QTest::newRow("the nearest of several says the same as the others")
+        << QStringLiteral("Iif(\"x\" = \"x\", Iif(a>0, 7, Iif(a > 0, Iif(a <= 0, 4, Iif(0, 5, "
+                          "Iif(a>0, 59))), 6)), 97)");
+}
+
+// Before any mark, the simulation leaves possible exactly the values whose path is not
+// JAMAIS, as the paths are written: each value, and their count.
+void TestLogic::simulationCountsThePathsTaken()
+{
+    QFETCH(QString, text);
+    const auto reading = readText(text);
+    const auto calls = formula::listCalls(*reading.call());
+    const formula::Simulation sim = formula::simulate(calls, {}, u'"');
+    QStringList simulated;
+    for (int i = 0; i < int(calls.size()); ++i)
+        for (const bool ifTrue : {true, false}) {
+            const formula::Value* value =
+                ifTrue
+                    ? &calls[size_t(i)].call->ifTrue
+                    : (calls[size_t(i)].call->ifFalse ? &*calls[size_t(i)].call->ifFalse : nullptr);
+            if (!value || !value->call)
+                simulated << (value ? value->text : u"Null"_s) +
+                                 (sim.sideTaken(i, ifTrue) ? u" taken"_s : u" never"_s);
+        }
+    QStringList written;
+    int taken = 0;
+    formula::visitOutcomes(*reading.call(), u'"', [&](const formula::Outcome& o) {
+        written << formula::valueText(o) + (o.never ? u" never"_s : u" taken"_s);
+        taken += o.never ? 0 : 1;
+    });
+    simulated.sort();
+    written.sort();
+    QCOMPARE(simulated, written);
+    QCOMPARE(sim.possible, taken);
 }
 
 QTEST_GUILESS_MAIN(TestLogic)

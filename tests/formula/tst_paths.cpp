@@ -1,9 +1,12 @@
 // The paths of a formula: each value it can give, with the conditions that lead to it.
+#include <formula/calllist.h>
 #include <formula/paths.h>
 #include <formula/reader.h>
 
 #include "generator.h"
 #include <QTest>
+
+using namespace Qt::StringLiterals;
 
 class TestPaths : public QObject
 {
@@ -14,6 +17,7 @@ private Q_SLOTS:
     void paths();
     void sourcesPointAtTheValues();
     void deepestFormulaHasAllItsPaths();
+    void theQuoteTellsWhatIsText();
 };
 
 namespace {
@@ -26,7 +30,7 @@ formula::Reading readText(const QString& text)
 QStringList pathLines(const formula::Call& call)
 {
     QStringList lines;
-    formula::visitOutcomes(call, [&lines](const formula::Outcome& o) {
+    formula::visitOutcomes(call, u'"', [&lines](const formula::Outcome& o) {
         lines << formula::pathText(o) + u" → " + formula::valueText(o);
     });
     return lines;
@@ -64,6 +68,23 @@ void TestPaths::paths_data()
         << QStringLiteral("Iif(a, Iif(b, 1) & \" kg\", 2) & \"!\"")
         << QStringList{"a ET b → 1 & \" kg\" & \"!\"", "a ET NON b → Null & \" kg\" & \"!\"",
                        "NON a → 2 & \"!\""};
+    QTest::newRow("a constant condition against its value is never taken")
+        << QStringLiteral("Iif(True, 1, Iif(0, 2, Iif(Faux, 3, Iif(-1, 4, 5))))")
+        << QStringList{"True → 1", "JAMAIS → 2", "JAMAIS → 3", "JAMAIS → 4", "JAMAIS → 5"};
+    QTest::newRow("two literals compared are constant too")
+        << QStringLiteral("Iif(1 > 2, 1, Iif(\"a\" = \"a\", 2, 3))")
+        << QStringList{"JAMAIS → 1", "NON (1 > 2) ET \"a\" = \"a\" → 2", "JAMAIS → 3"};
+    QTest::newRow("texts that may compare either way are not ruled out")
+        << QStringLiteral("Iif(\"a\" = \"A\", 1, 2)")
+        << QStringList{"\"a\" = \"A\" → 1", "NON (\"a\" = \"A\") → 2"};
+    QTest::newRow("the opposite of a comparison above, the same way, is never taken")
+        << QStringLiteral("Iif(a > 0, Iif(a <= 0, 1, 2), Iif(a<=0, 3, 4))")
+        << QStringList{"JAMAIS → 1", "a > 0 ET NON (a <= 0) → 2", "NON (a > 0) ET a<=0 → 3",
+                       "JAMAIS → 4"};
+    QTest::newRow("a comparison written otherwise is the same test; its sides swapped are not")
+        << QStringLiteral("Iif(a > 0, Iif(a>0, 1, 2), Iif(0 < a, 3, 4))")
+        << QStringList{"a > 0 ET a>0 → 1", "JAMAIS → 2", "NON (a > 0) ET 0 < a → 3",
+                       "NON (a > 0) ET NON (0 < a) → 4"};
     QTest::newRow("a contradiction deeper stays on its own path only")
         << QStringLiteral("Iif(a, Iif(b, Iif(a, 1, 2), 3), 4)")
         << QStringList{"a ET b → 1", "JAMAIS → 2", "a ET NON b → 3", "NON a → 4"};
@@ -77,7 +98,7 @@ void TestPaths::paths()
     QVERIFY(reading.call());
     QCOMPARE(pathLines(*reading.call()), expected);
     // Kept, the outcomes are the same as visited.
-    const std::vector<formula::Outcome> kept = formula::outcomes(*reading.call());
+    const std::vector<formula::Outcome> kept = formula::outcomes(*reading.call(), u'"');
     QCOMPARE(qsizetype(kept.size()), expected.size());
     for (size_t i = 0; i < kept.size(); ++i)
         QCOMPARE(formula::pathText(kept[i]) + u" → " + formula::valueText(kept[i]),
@@ -88,7 +109,7 @@ void TestPaths::sourcesPointAtTheValues()
 {
     const QString text = QStringLiteral("Iif(a, \"un\", Iif(b, deux))");
     const formula::Reading reading = readText(text);
-    const std::vector<formula::Outcome> kept = formula::outcomes(*reading.call());
+    const std::vector<formula::Outcome> kept = formula::outcomes(*reading.call(), u'"');
     QCOMPARE(kept.size(), size_t(3));
     const auto at = [&text](const formula::Outcome& o) {
         return text.mid(o.source->span.start, o.source->span.end - o.source->span.start);
@@ -109,7 +130,7 @@ void TestPaths::deepestFormulaHasAllItsPaths()
     int never = 0;
     QVERIFY(testing::onSmallStack([&] {
         const formula::Reading reading = readText(chain.text);
-        formula::visitOutcomes(*reading.call(), [&](const formula::Outcome& o) {
+        formula::visitOutcomes(*reading.call(), u'"', [&](const formula::Outcome& o) {
             ++paths;
             never += o.never ? 1 : 0;
             longest = qMax(longest, qsizetype(o.tests.size()));
@@ -120,6 +141,22 @@ void TestPaths::deepestFormulaHasAllItsPaths()
     // condition both ways are never taken.
     QCOMPARE(longest, qsizetype(100));
     QCOMPARE(never, calls - 100);
+}
+
+// With ' as the quote, 'a' = 'a' compares two texts; with ", it compares two names.
+void TestPaths::theQuoteTellsWhatIsText()
+{
+    formula::FixedAnswers no(false);
+    const formula::Reading reading =
+        formula::read(u"IIF('a' = 'a', 1, 2)"_s, {"IIF", ",", "", "'"}, no);
+    QVERIFY(reading.call());
+    QStringList never;
+    for (const QChar quote : {u'\'', u'"'})
+        for (const formula::Outcome& o : formula::outcomes(*reading.call(), quote))
+            never << (o.never ? u"never"_s : u"taken"_s);
+    QCOMPARE(never, (QStringList{u"taken"_s, u"never"_s, u"taken"_s, u"taken"_s}));
+    const std::vector<formula::CallPlace> calls = formula::listCalls(*reading.call());
+    QCOMPARE(formula::pathText(formula::pathToValue(calls, 0, false, u'\'')), u"JAMAIS"_s);
 }
 
 QTEST_GUILESS_MAIN(TestPaths)

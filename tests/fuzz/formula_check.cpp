@@ -124,20 +124,27 @@ QString checkLogic(const formula::Value& formula, const formula::TextParams& par
         if (f.call < 0 || size_t(f.call) >= calls.size() || f.text.isEmpty() || f.help < 101 ||
             f.help > 108)
             return QStringLiteral("a finding out of place");
-    if (formula::simulate(calls, {}).possible != countOutcomes(calls))
-        return QStringLiteral("the simulation counts otherwise than the paths");
+    // Before any mark, the values left possible are those whose path is not JAMAIS.
+    qsizetype taken = 0;
+    formula::visitOutcomes(formula, params.quoteChar(),
+                           [&taken](const formula::Outcome& o) { taken += o.never ? 0 : 1; });
+    if (formula::simulate(calls, {}, params.quoteChar()).possible != taken)
+        return QStringLiteral("a simulation that counts otherwise than the paths");
     // Marks from the input's bytes, one condition in three.
     formula::Marks marks;
     for (size_t i = 0; i < calls.size(); i += 3)
         marks.insert(formula::conditionKey(calls[i].call->condition.text),
                      formula::Mark(quint8(input.text.size() + qsizetype(i)) % 3));
-    const formula::Simulation sim = formula::simulate(calls, marks);
+    const formula::Simulation sim = formula::simulate(calls, marks, params.quoteChar());
     if (sim.possible < 1 || (sim.resultCall >= 0) != (sim.possible == 1))
         return QStringLiteral("a simulation with no value left");
-    if (formula::pathText(formula::pathToValue(calls, int(calls.size()) - 1, false)).isEmpty())
+    if (formula::pathText(
+            formula::pathToValue(calls, int(calls.size()) - 1, false, params.quoteChar()))
+            .isEmpty())
         return QStringLiteral("a path with no words");
     qsizetype paths = 0;
-    formula::visitOutcomes(formula, [&paths](const formula::Outcome&) { ++paths; });
+    formula::visitOutcomes(formula, params.quoteChar(),
+                           [&paths](const formula::Outcome&) { ++paths; });
     if (paths != countOutcomes(calls))
         return QStringLiteral("a value without its path");
     return {};

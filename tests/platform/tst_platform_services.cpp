@@ -95,6 +95,7 @@ private Q_SLOTS:
     void qtMessageBox();
     void qtMessageBoxHelpLeavesItOpen();
     void qtMessageBoxButtonsInFrench();
+    void qtSaveQuestionWordsAndEnter();
 };
 
 void TestPlatformServices::initTestCase()
@@ -140,6 +141,15 @@ void TestPlatformServices::unscriptedBoxes_data()
         << MsgButtons::YesNo << QList{MsgAnswer::Ok} << MsgAnswer::No << true;
     QTest::newRow("ok box given Yes")
         << MsgButtons::Ok << QList{MsgAnswer::Yes} << MsgAnswer::Ok << true;
+    QTest::newRow("save question, scripted")
+        << MsgButtons::SaveDiscardCancel << QList{MsgAnswer::Discard} << MsgAnswer::Discard
+        << false;
+    QTest::newRow("save question, nothing queued")
+        << MsgButtons::SaveDiscardCancel << QList<MsgAnswer>() << MsgAnswer::Cancel << true;
+    QTest::newRow("save question given Yes")
+        << MsgButtons::SaveDiscardCancel << QList{MsgAnswer::Yes} << MsgAnswer::Cancel << true;
+    QTest::newRow("yes/no box given Save")
+        << MsgButtons::YesNo << QList{MsgAnswer::Save} << MsgAnswer::No << true;
 }
 
 void TestPlatformServices::unscriptedBoxes()
@@ -332,6 +342,18 @@ void TestPlatformServices::qtMessageBox_data()
     QTest::newRow("ok with title")
         << error << int(QMessageBox::Ok) << MsgAnswer::Ok << u"Configuration de Brelok"_s
         << QMessageBox::Warning << QMessageBox::StandardButtons(QMessageBox::Ok);
+    const MessageRequest save{u"Les modifications ne sont pas enregistrées."_s,
+                              MsgButtons::SaveDiscardCancel, MsgIcon::Exclamation};
+    const QMessageBox::StandardButtons three =
+        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel;
+    QTest::newRow("save") << save << int(QMessageBox::Save) << MsgAnswer::Save << kApp
+                          << QMessageBox::Warning << three;
+    QTest::newRow("discard") << save << int(QMessageBox::Discard) << MsgAnswer::Discard << kApp
+                             << QMessageBox::Warning << three;
+    QTest::newRow("cancel") << save << int(QMessageBox::Cancel) << MsgAnswer::Cancel << kApp
+                            << QMessageBox::Warning << three;
+    QTest::newRow("escape on the save question")
+        << save << 0 << MsgAnswer::Cancel << kApp << QMessageBox::Warning << three;
     const MessageRequest plain{u"Information"_s, MsgButtons::Ok, MsgIcon::Information};
     QTest::newRow("escape on ok") << plain << 0 << MsgAnswer::Ok << kApp << QMessageBox::Information
                                   << QMessageBox::StandardButtons(QMessageBox::Ok);
@@ -388,6 +410,25 @@ void TestPlatformServices::qtMessageBoxButtonsInFrench()
     QVERIFY(closer.acted());
     seen.sort();
     QCOMPARE(seen, (QStringList{QStringLiteral("&Non"), QStringLiteral("&Oui")}));
+}
+
+// The three buttons say what they do, in the words every editor uses; Enter saves.
+void TestPlatformServices::qtSaveQuestionWordsAndEnter()
+{
+    QStringList seen;
+    WhenBoxShows closer([&](QMessageBox* box) {
+        for (QAbstractButton* button : box->buttons())
+            seen << button->text();
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    QtServices services;
+    QCOMPARE(services.messageBox(
+                 {u"Quitter ?"_s, MsgButtons::SaveDiscardCancel, MsgIcon::Question, u"Brelok"_s}),
+             MsgAnswer::Save);
+    QVERIFY(closer.acted());
+    seen.sort();
+    QCOMPARE(seen, (QStringList{u"Annuler"_s, u"Enregistrer"_s, u"Ne pas enregistrer"_s}));
+    QVERIFY(!messageBoxLeft());
 }
 
 void TestPlatformServices::qtMessageBoxHelpLeavesItOpen()
