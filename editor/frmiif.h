@@ -188,6 +188,7 @@ private:
     void commandAide();
     void showPaneMenu(QPoint globalPos);
     void onSurfaceClick();
+    bool moveDropped(morvane::CtlIif* node, QPoint grab);
     bool handleWhatsThis(QObject* watched, QEvent* event);
     void applyEditedText();
 

@@ -340,8 +340,8 @@ void frmIif::dropControl(QWidget* target, const QString& controlName, QPoint pix
     }
     if (target == m_picIntern) {
         if (node) {
-            node->Move(onTree.x() - node->CurX(), onTree.y() - node->CurY());
-            m_picIntern->clearDrawing();
+            if (!moveDropped(node, onTree))
+                return;
             relayout();
             if (m_master)
                 m_master->Reline();
@@ -354,14 +354,26 @@ void frmIif::dropControl(QWidget* target, const QString& controlName, QPoint pix
         if (node) {
             // The node lands under the mouse: the window's point is taken into the surface.
             const QPoint inSurface = platform::toTwips(m_picIntern->mapFrom(this, pixels), zoom());
-            node->Move(inSurface.x() - node->CurX(), inSurface.y() - node->CurY());
-            m_picIntern->clearDrawing();
-            if (m_master)
+            if (moveDropped(node, inSurface) && m_master)
                 m_master->Reline();
         } else if (dragged == m_lblRedim) {
             PlaceLimite(at.y());
         }
     }
+}
+
+// A box dropped with its grab point at `grab` (twips of the tree). Dropped where it is shown,
+// as a press and release on its title without a move leaves it, it stays where it stood: the
+// twips of the mouse would put it a few twips off and make a change of nothing.
+bool frmIif::moveDropped(morvane::CtlIif* node, QPoint grab)
+{
+    const QPoint to = grab - QPoint(node->CurX(), node->CurY());
+    const QPoint from(node->Left(), node->Top());
+    if (platform::toPixels(to, zoom()) == platform::toPixels(from, zoom()))
+        return false;
+    node->Move(to.x(), to.y());
+    m_picIntern->clearDrawing();
+    return true;
 }
 
 void frmIif::dragEnterEvent(QDragEnterEvent* event)

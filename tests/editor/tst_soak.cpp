@@ -1453,6 +1453,7 @@ private:
         const QPoint grabAt(int(rng.bounded(qMax(1, title->width()))),
                             int(rng.bounded(qMax(1, title->height()))));
         const auto dragsBefore = m_services.drags().size();
+        const QPoint wasAt(n->Left(), n->Top());
         QTest::mousePress(title, Qt::LeftButton, {}, grabAt);
         QTest::mouseRelease(title, Qt::LeftButton, {}, grabAt);
         const auto drags = m_services.drags();
@@ -1480,8 +1481,11 @@ private:
                     .arg(at.x())
                     .arg(at.y());
             dropOn(surface, at);
-            expect(QPoint(n->Left(), n->Top()) ==
-                       platform::toTwips(at) - QPoint(n->CurX(), n->CurY()),
+            // Dropped on the pixel where it is shown, a box stays on its own twips.
+            const QPoint dropped = platform::toTwips(at) - QPoint(n->CurX(), n->CurY());
+            const QPoint now(n->Left(), n->Top());
+            expect(now == dropped ||
+                       (now == wasAt && platform::toPixels(now) == platform::toPixels(dropped)),
                    QStringLiteral("the dropped node is not where it was dropped"));
         } else {
             QWidget* area = m_window->picContain();

@@ -9,10 +9,14 @@
 #include <ctliif/ctliif.h>
 #include <ctliif/partlabel.h>
 #include <platform/control_collection.h>
+#include <platform/control_drag.h>
 #include <platform/picture_box.h>
 #include <platform/testing/test_main.h>
 
 #include <QApplication>
+#include <QDropEvent>
+#include <QLabel>
+#include <QMimeData>
 #include <QRandomGenerator>
 #include <QTest>
 #include <QUndoStack>
@@ -33,6 +37,8 @@ private Q_SLOTS:
     void randomStepsUndoAndRedo();
     void buildingAndGivingBackAreSteps();
     void typingInAnEditIsThePanesOwn();
+    void aClickOnATitleIsNoStep_data();
+    void aClickOnATitleIsNoStep();
 
 private:
     frmIif* window() const { return m_open.window.get(); }
@@ -59,6 +65,25 @@ private:
         QVERIFY(m && m->isVisible());
         m->close();
         m->findChild<QAction*>(item)->trigger();
+    }
+    // A press and release on a box's title; the platform's drag then ends where it began, over
+    // the title, and its drop reaches the tree area under the mouse.
+    void clickTitle(CtlIif* n)
+    {
+        QLabel* title = n->titleLabel(1);
+        const QPoint at = title->rect().center();
+        QTest::mousePress(title, Qt::LeftButton, {}, at);
+        QTest::mouseRelease(title, Qt::LeftButton, {}, at);
+        QVERIFY(!m_open.services->drags().isEmpty());
+        const platform::ControlDrag drag = m_open.services->drags().last();
+        QCOMPARE(drag.controlName, n->objectName());
+        const auto mime = platform::encodeControlDrag(drag);
+        const QPoint on = title->mapTo(window()->picIntern(), at);
+        QDragEnterEvent enter(on, Qt::MoveAction, mime.get(), Qt::LeftButton, {});
+        QApplication::sendEvent(window()->picIntern(), &enter);
+        QDropEvent drop(on, Qt::MoveAction, mime.get(), Qt::LeftButton, {});
+        QApplication::sendEvent(window()->picIntern(), &drop);
+        settle();
     }
     // One change of a kind chosen by the generator, as the user makes it.
     QString change(QRandomGenerator& rng);
@@ -206,6 +231,46 @@ void TestUndo::typingInAnEditIsThePanesOwn()
     settle();
     undo(); // now the drag is undone
     QCOMPARE(window()->history()->index(), steps - 1);
+}
+
+void TestUndo::aClickOnATitleIsNoStep_data()
+{
+    QTest::addColumn<int>("zoom");
+    QTest::newRow("100 %") << 100;
+    QTest::newRow("75 %") << 75;
+    QTest::newRow("110 %") << 110;
+}
+
+// A press and release on a title without a move changes nothing: it records no step, the edit
+// undone before it is still there to redo, and the next Ctrl+Z undoes the last real change.
+void TestUndo::aClickOnATitleIsNoStep()
+{
+    QFETCH(int, zoom);
+    window()->setZoom(zoom);
+    window()->CreeArborescence(u"Iif(a > 0, Iif(b, 1, 2), \"non\")"_s);
+    settle();
+    CtlIif* master = window()->miifMaster();
+    QTest::mouseClick(master->partLabel(3), Qt::LeftButton);
+    pane()->selectAll();
+    QTest::keyClicks(pane(), u"\"autre\""_s);
+    QTest::keyClick(pane(), Qt::Key_Return);
+    settle();
+    const TreeSnapshot edited = window()->snapshot();
+    QVERIFY(edited.text.contains(u"autre"_s));
+    undo();
+    const TreeSnapshot before = window()->snapshot();
+    QVERIFY(before.text.contains(u"non"_s));
+    const int steps = window()->history()->count();
+
+    for (CtlIif* n : nodes())
+        clickTitle(n);
+    QCOMPARE(window()->snapshot(), before);
+    QCOMPARE(window()->history()->count(), steps);
+    redo();
+    QCOMPARE(window()->snapshot(), edited);
+    clickTitle(window()->miifMaster());
+    undo();
+    QCOMPARE(window()->snapshot(), before);
 }
 
 BRELOK_TEST_MAIN(TestUndo)
