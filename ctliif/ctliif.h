@@ -286,6 +286,7 @@ private:
     void build(const formula::Reading& reading);
     void fill(const formula::Call& call, const formula::Reading& reading);
     CtlIif* showValue(ESelectedPart part, const formula::Value& value);
+    void setPartType(ESelectedPart part, ETpVal type);
     void markValueInError(ESelectedPart part, const QString& text);
     bool buildChild(ESelectedPart part, const QString& text);
     void reportParseFailure(const std::exception& failure);

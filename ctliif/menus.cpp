@@ -197,6 +197,7 @@ void CtlIif::toggleValueIfFalse()
     } else {
         faux->setVisible(true);
         setCaption(ESelectedPartFaux, QStringLiteral("Valeur si faux"));
+        setPartType(ESelectedPartFaux, ETpValString);
     }
     raiseTextChanged(MasterCtl()->ReconsTexte());
     MasterCtl()->DeselectAll();

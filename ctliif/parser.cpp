@@ -189,7 +189,6 @@ QString CtlIif::Texte() const
 // build; what is kept as text says why when it has to.
 CtlIif* CtlIif::showValue(ESelectedPart part, const formula::Value& value)
 {
-    ETpVal& type = part == ESelectedPartVrai ? m_typeVrai : m_typeFaux;
     switch (value.kind) {
     case formula::Value::Kind::Call:
         return addChild(part);
@@ -204,15 +203,14 @@ CtlIif* CtlIif::showValue(ESelectedPart part, const formula::Value& value)
     }
     case formula::Value::Kind::QuotedCall:
         tell(*value.notice);
-        type = ETpValString;
+        setPartType(part, ETpValString);
         break;
     case formula::Value::Kind::CallAfterText:
         tell(*value.notice);
-        partLabel(part)->setBackColor(kColorButtonFace);
-        type = ETpValErr;
+        setPartType(part, ETpValErr);
         break;
     case formula::Value::Kind::Text:
-        type = ETpValString;
+        setPartType(part, ETpValString);
         break;
     }
     return nullptr;
@@ -226,8 +224,7 @@ void CtlIif::markValueInError(ESelectedPart part, const QString& text)
         setChild(part, nullptr);
     }
     setCaption(part, text);
-    partLabel(part)->setBackColor(kColorButtonFace);
-    (part == ESelectedPartVrai ? m_typeVrai : m_typeFaux) = ETpValErr;
+    setPartType(part, ETpValErr);
 }
 
 // Builds the child of a value part from a text given by a command. When the child's

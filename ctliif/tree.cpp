@@ -35,7 +35,7 @@ void CtlIif::AjoutCtl(ESelectedPart part)
     const QString childPath = m_chemin + (vrai ? u"/V" : u"/F");
     const QString childTitle =
         (vrai ? QStringLiteral("Vrai ") : QStringLiteral("Faux ")) + childPath;
-    (vrai ? m_typeVrai : m_typeFaux) = ETpValIif;
+    setPartType(part, ETpValIif);
 
     CtlIif* child = nullptr;
     try {
@@ -151,7 +151,7 @@ void CtlIif::detachChild(ESelectedPart part)
         return;
     setChild(part, nullptr);
     raiseControlRemoved(false);
-    (part == ESelectedPartVrai ? m_typeVrai : m_typeFaux) = ETpValString;
+    setPartType(part, ETpValString);
 }
 
 void CtlIif::SupprCtl(ESelectedPart part)

@@ -21,6 +21,7 @@
 #include <memory>
 
 using namespace morvane;
+using namespace Qt::StringLiterals;
 using brelok::frmIif;
 using platform::MsgAnswer;
 
@@ -61,6 +62,8 @@ private Q_SLOTS:
     void arrowsGoFromBoxToBox();
     void tabGoesThroughTheParts();
     void branchesCollapseAndOpen();
+    void aRepairedValueLosesItsGreyLook_data();
+    void aRepairedValueLosesItsGreyLook();
 
 private:
     CtlIif* node(const QString& name) const
@@ -693,4 +696,80 @@ void TestInteraction::branchesCollapseAndOpen()
 }
 
 BRELOK_TEST_MAIN(TestInteraction)
+void TestInteraction::aRepairedValueLosesItsGreyLook_data()
+{
+    QTest::addColumn<QString>("formula");
+    QTest::addColumn<int>("part");
+    QTest::addColumn<QString>("repair");
+    const QString inTrue = QStringLiteral("Iif(a, Iif([Tare]), c)");
+    const QString inFalse = QStringLiteral("Iif(a, b, Iif([Tare]))");
+    QTest::newRow("paste") << inTrue << 2 << u"paste"_s;
+    QTest::newRow("paste, value if false") << inFalse << 3 << u"paste"_s;
+    QTest::newRow("edit, a call") << inTrue << 2 << u"edit Iif([Tare] > 0, 1, 2)"_s;
+    QTest::newRow("edit, text") << inFalse << 3 << u"edit [Tare]"_s;
+    QTest::newRow("add") << inTrue << 2 << u"add"_s;
+    QTest::newRow("add, value if false") << inFalse << 3 << u"add"_s;
+    QTest::newRow("value if false taken away and added") << inFalse << 3 << u"toggle"_s;
+    QTest::newRow("undo") << QStringLiteral("Iif(a, b, c)") << 2 << u"undo"_s;
+}
+
+// However a value in error is mended, it takes the look of every other value again.
+void TestInteraction::aRepairedValueLosesItsGreyLook()
+{
+    QFETCH(QString, formula);
+    QFETCH(int, part);
+    QFETCH(QString, repair);
+    const auto edit = [this, part](const QString& text) {
+        leftClick(m_window->miifMaster()->partLabel(part));
+        m_window->rtfMain()->selectAll();
+        QTest::keyClicks(m_window->rtfMain(), text);
+        QTest::keyClick(m_window->rtfMain(), Qt::Key_Return);
+        QCoreApplication::processEvents();
+    };
+    m_services->answer(MsgAnswer::Ok); // the call that cannot be read
+    if (repair == u"undo") {
+        m_window->CreeArborescence(formula);
+        QCoreApplication::processEvents();
+        edit(QStringLiteral("Iif([Tare])"));
+    } else {
+        m_window->CreeArborescence(formula);
+        QCoreApplication::processEvents();
+    }
+    CtlIif* m = m_window->miifMaster();
+    PartLabel* label = m->partLabel(part);
+    const QColor normal = m->partLabel(1)->palette().color(QPalette::Window);
+    QCOMPARE(m->TypePart(ESelectedPart(part)), ETpValErr);
+    QCOMPARE(label->backColor(), kColorButtonFace);
+    QVERIFY(label->palette().color(QPalette::Window) != normal);
+
+    if (repair == u"paste") {
+        m->setStringCopie(QStringLiteral("Iif([Tare] > 0, 1, 2)"));
+        rightClick(label);
+        choose(m, QStringLiteral("mnuContextuelValeur"),
+               QStringLiteral("mnuContextuelValeurColler"));
+    } else if (repair.startsWith(u"edit ")) {
+        edit(repair.mid(5));
+    } else if (repair == u"add") {
+        rightClick(label);
+        choose(m, QStringLiteral("mnuContextuelValeur"),
+               QStringLiteral("mnuContextuelValeurAjouter"));
+    } else if (repair == u"toggle") {
+        for (int i = 0; i < 2; ++i) {
+            rightClick(m->titleLabel(1));
+            choose(m, QStringLiteral("mnuContextuelTitre"),
+                   QStringLiteral("mnuContextuelTitreValSiFaux"));
+        }
+        QCOMPARE(m->Caption(part), u"Valeur si faux"_s);
+    } else {
+        QApplication::setActiveWindow(m_window.get());
+        QTest::keyClick(m_window.get(), Qt::Key_Z, Qt::ControlModifier);
+        QCoreApplication::processEvents();
+    }
+    m = m_window->miifMaster();
+    label = m->partLabel(part);
+    QVERIFY(m->TypePart(ESelectedPart(part)) != ETpValErr);
+    QCOMPARE(label->backColor(), kColorWindow);
+    QCOMPARE(label->palette().color(QPalette::Window), normal);
+}
+
 #include "tst_interaction.moc"
