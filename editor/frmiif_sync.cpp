@@ -18,6 +18,7 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QScopeGuard>
 
 namespace brelok {
 
@@ -35,6 +36,10 @@ void frmIif::CreeArborescence(const QString& texte)
     // A tree left behind a pane emptied during an edit gives way to the new one.
     if (m_master)
         dropTree();
+    // While the text is read the tree area shows nothing: a text that gives no tree leaves no
+    // box behind its message, and a tree shows once it stands.
+    m_picIntern->hide();
+    const auto shown = qScopeGuard([this] { m_picIntern->show(); });
     const QPointer<morvane::CtlIif> master = qobject_cast<morvane::CtlIif*>(
         controls().add(morvane::kClassId, QStringLiteral("iifMaster"), m_picIntern));
     if (!master)
