@@ -281,6 +281,7 @@ private:
     void drawConnector(PointAncr from, PointAncr to) const;
 
     formula::TextParams textParams() const;
+    void read(const QString& value, bool alreadyTold);
     void tell(const formula::Diagnosis& diagnosis);
     void refuse(const std::optional<formula::Diagnosis>& why);
     void build(const formula::Reading& reading);
@@ -288,7 +289,7 @@ private:
     CtlIif* showValue(ESelectedPart part, const formula::Value& value);
     void setPartType(ESelectedPart part, ETpVal type);
     void markValueInError(ESelectedPart part, const QString& text);
-    bool buildChild(ESelectedPart part, const QString& text);
+    bool buildChild(ESelectedPart part, const QString& text, bool alreadyTold = false);
     void reportParseFailure(const std::exception& failure);
     CtlIif* nodeInEdit();
     void applyEdit(const QString& newText);

@@ -169,7 +169,7 @@ void CtlIif::pasteIntoPart()
         if (CtlIif* child = part == ESelectedPartVrai ? m_extVrai : m_extFaux)
             child->RemoveAll();
     }
-    buildChild(part, copied);
+    buildChild(part, copied, true); // what it tells was told when it was first read
     raiseTextChanged(MasterCtl()->ReconsTexte());
     MasterCtl()->Arrange();
     MasterCtl()->DeselectAll();

@@ -60,6 +60,13 @@ formula::TextParams CtlIif::textParams() const
 
 void CtlIif::setTexte(const QString& value)
 {
+    read(value, false);
+}
+
+// A reading that gives a tree tells what it has to in one box once the tree stands; a text
+// the tree already held (a pasted call) tells nothing again.
+void CtlIif::read(const QString& value, bool alreadyTold)
+{
     try {
         const bool master = m_niveau == 1;
         BoxQuestions questions(services());
@@ -78,6 +85,9 @@ void CtlIif::setTexte(const QString& value)
             return;
         }
         build(reading);
+        if (!alreadyTold)
+            if (const std::optional<formula::Diagnosis> box = reading.oneBox())
+                tell(*box);
         if (master)
             DefaultStatus();
     } catch (const std::exception& failure) {
@@ -112,8 +122,8 @@ void CtlIif::refuse(const std::optional<formula::Diagnosis>& why)
 }
 
 // Builds this node and its subtree from the calls read, depth first, the value if true
-// before the value if false, so that every box, question and event comes in the order of
-// the tree. A loop: formulas nest thousands of levels deep.
+// before the value if false, so that every box and event comes in the order of the tree.
+// A loop: formulas nest thousands of levels deep.
 void CtlIif::build(const formula::Reading& reading)
 {
     struct Frame
@@ -142,8 +152,6 @@ void CtlIif::build(const formula::Reading& reading)
                 pending.push_back({nested, call.ifFalse->call.get(), 0});
             break;
         default:
-            if (call.trailingNotice)
-                node->tell(*call.trailingNotice);
             pending.pop_back();
             break;
         }
@@ -186,27 +194,25 @@ QString CtlIif::Texte() const
 }
 
 // Shows one value as read: a nested call gets a child node, returned for the caller to
-// build; what is kept as text says why when it has to.
+// build; what is kept as text is told with the reading.
 CtlIif* CtlIif::showValue(ESelectedPart part, const formula::Value& value)
 {
     switch (value.kind) {
     case formula::Value::Kind::Call:
         return addChild(part);
     case formula::Value::Kind::RefusedCall: {
-        // The child is made, tells why it cannot hold the call, and goes.
+        // The child is made and goes; why it cannot hold the call is told with the reading.
         CtlIif* child = addChild(part);
-        child->refuse(value.notice);
+        child->refuse(std::nullopt);
         markValueInError(part, value.text);
         EffaceLignes();
         MasterCtl()->Reline();
         break;
     }
     case formula::Value::Kind::QuotedCall:
-        tell(*value.notice);
         setPartType(part, ETpValString);
         break;
     case formula::Value::Kind::CallAfterText:
-        tell(*value.notice);
         setPartType(part, ETpValErr);
         break;
     case formula::Value::Kind::Text:
@@ -229,10 +235,10 @@ void CtlIif::markValueInError(ESelectedPart part, const QString& text)
 
 // Builds the child of a value part from a text given by a command. When the child's
 // reading refuses the text, the child goes and the part keeps the text, in error.
-bool CtlIif::buildChild(ESelectedPart part, const QString& text)
+bool CtlIif::buildChild(ESelectedPart part, const QString& text, bool alreadyTold)
 {
     CtlIif* child = addChild(part);
-    child->setTexte(text);
+    child->read(text, alreadyTold);
     if (!child->Erreur())
         return true;
     markValueInError(part, text);

@@ -104,9 +104,7 @@ echo "ok: the edited part comes back in the formula"
 # A formula with a refused nested call and text after the call: nothing of it is lost.
 formula='Iif([A] > 0, Iif([B], "x, y"), Iif(c)) & " (" & [Unité] & ")"'
 replace_tree "$formula"
-xdotool key Return # the refused call's box
-sleep 0.6
-xdotool key Return # the box about the text after the call
+xdotool key Return # one box: the refused call and the text after the call
 sleep 0.8
 copy_pane_text
 expect_clipboard "built with a refused call" "$formula"

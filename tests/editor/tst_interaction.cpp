@@ -64,6 +64,7 @@ private Q_SLOTS:
     void branchesCollapseAndOpen();
     void aRepairedValueLosesItsGreyLook_data();
     void aRepairedValueLosesItsGreyLook();
+    void aPastedCallTellsNothingAgain();
 
 private:
     CtlIif* node(const QString& name) const
@@ -770,6 +771,35 @@ void TestInteraction::aRepairedValueLosesItsGreyLook()
     QVERIFY(m->TypePart(ESelectedPart(part)) != ETpValErr);
     QCOMPARE(label->backColor(), kColorWindow);
     QCOMPARE(label->palette().color(QPalette::Window), normal);
+}
+
+// A call copied from the tree was told about when it was read: pasted, it tells nothing again,
+// while a call typed into a value tells what it has to in one box.
+void TestInteraction::aPastedCallTellsNothingAgain()
+{
+    m_services->answer(MsgAnswer::Ok);
+    m_window->CreeArborescence(QStringLiteral("Iif(a, Iif(b, c, d) & \" kg\", Iif(e)) & \"!\""));
+    QCOMPARE(m_services->shown().size(), 1);
+    CtlIif* v = node(QStringLiteral("iifMasterV"));
+    rightClick(v->titleLabel(1));
+    choose(v, QStringLiteral("mnuContextuelTitre"), QStringLiteral("mnuContextuelTitreCopierCtl"));
+    CtlIif* m = m_window->miifMaster();
+    rightClick(m->partLabel(3));
+    choose(m, QStringLiteral("mnuContextuelValeur"), QStringLiteral("mnuContextuelValeurColler"));
+    QCOMPARE(m_window->rtfMain()->toPlainText(),
+             u"Iif(a, Iif(b, c, d) & \" kg\", Iif(b, c, d) & \" kg\") & \"!\""_s);
+    QCOMPARE(m_services->shown().size(), 1);
+
+    m_services->answer(MsgAnswer::Ok);
+    leftClick(node(QStringLiteral("iifMasterF"))->partLabel(2));
+    m_window->rtfMain()->selectAll();
+    QTest::keyClicks(m_window->rtfMain(), u"Iif(x, Iif(y), 1) & \" g\""_s);
+    QTest::keyClick(m_window->rtfMain(), Qt::Key_Return);
+    QCOMPARE(m_services->shown().size(), 2);
+    const QString told = m_services->shown().last().text;
+    QCOMPARE(told.count(u"\r\n\r\n"_s), 1);
+    QVERIFY(told.startsWith(u"Le texte à insérer dans le contrôle comporte une erreur"_s));
+    QVERIFY(told.contains(u"\" g\""_s));
 }
 
 #include "tst_interaction.moc"

@@ -205,8 +205,19 @@ QStringList trailingNotices(const Call& c)
     if (!c.trailing.isEmpty())
         out << QStringLiteral("Du texte a été trouvé à la fin de la fonction Immeditate If. La "
                               "partie de texte : \r\n\"") +
-                   c.trailing + QStringLiteral("\"\r\nsera exclue du traitement.");
+                   c.trailing +
+                   QStringLiteral(
+                       "\"\r\nreste dans la formule, sans contrôle qui lui soit propre.");
     return out;
+}
+
+// The box a reading of the call shows once its tree stands: every notice in one, each
+// text once, a blank line between them; none when there is nothing to tell.
+QStringList noticeBox(const Call& c)
+{
+    QStringList told = trailingNotices(c);
+    told.removeDuplicates();
+    return told.isEmpty() ? QStringList() : QStringList{told.join(QStringLiteral("\r\n\r\n"))};
 }
 
 void collectPaths(const Call& c, const QString& path, QStringList& out)
@@ -1009,7 +1020,8 @@ private:
         default:
             text = words.write(*call, false) + QStringLiteral(" + 1");
             box = QStringLiteral("Du texte a été trouvé à la fin de la fonction Immeditate If. La "
-                                 "partie de texte : \r\n\" + 1\"\r\nsera exclue du traitement.");
+                                 "partie de texte : \r\n\" + 1\"\r\nreste dans la formule, sans "
+                                 "contrôle qui lui soit propre.");
             builds = true;
             break;
         }
@@ -1054,7 +1066,7 @@ private:
         const QString text = formulaOf(*same, m_params);
         if (!giveBackText())
             return;
-        for (const QString& notice : trailingNotices(*same))
+        for (const QString& notice : noticeBox(*same))
             expectBox(notice, MsgAnswer::Ok);
         pressKey(pane(), Qt::Key_Return);
         m_tree = std::move(same);
@@ -1320,10 +1332,7 @@ private:
             expectBox(kAskPasteOver, answer);
             yes = answer == MsgAnswer::Yes;
         }
-        if (yes) {
-            for (const QString& notice : trailingNotices(*m_copy))
-                expectBox(notice, MsgAnswer::Ok);
-        }
+        // The copied call was told about when it was first read: its paste tells nothing.
         if (!choose(n, QStringLiteral("mnuContextuelValeur"),
                     QStringLiteral("mnuContextuelValeurColler")))
             return;
@@ -2011,7 +2020,7 @@ private:
         QStringList shownAgain;
         for (qsizetype i = boxes; i < m_reparseServices.shown().size(); ++i)
             shownAgain << m_reparseServices.shown().at(i).text;
-        if (expect(shownAgain == trailingNotices(*m_tree),
+        if (expect(shownAgain == noticeBox(*m_tree),
                    QStringLiteral("building the formula again shows %1")
                        .arg(quote(shownAgain.join(u"\n")))) &&
             expect(controls.find(kMaster) == master,

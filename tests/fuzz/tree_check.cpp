@@ -51,14 +51,18 @@ platform::MessageRequest boxOf(const formula::Diagnosis& d)
 }
 
 // The tree of boxes shows what the library reads: the same calls and parts, and the
-// same boxes in the same order.
+// same boxes in the same order: the questions, then the refusal, or once the tree stands
+// everything else in one box.
 QString compareWithLibrary(Run& run, const Input& input)
 {
     BitAnswers answers(input);
     const formula::Reading reading = formula::read(input.text, input.params, answers);
     QStringList expected;
     for (const formula::Diagnosis& d : reading.diagnoses())
-        expected << describeBox(boxOf(d));
+        if (d.isQuestion() || !reading.call)
+            expected << describeBox(boxOf(d));
+    if (const std::optional<formula::Diagnosis> box = reading.oneBox())
+        expected << describeBox(boxOf(*box));
     const QStringList shown = describeBoxes(run.fixture.services.shown());
     if (shown != expected)
         return QStringLiteral("the tree shows the boxes\n  %1\nthe library reads\n  %2")
