@@ -11,6 +11,7 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <utility>
 
 class QMenu;
 
@@ -207,6 +208,10 @@ public:
     void reveal();
     QLabel* collapseBadge() const { return m_collapseBadge; }
 
+    // Called on the master: the name the host's history gives the last change made from a
+    // box's menu or keys ("coller", "couper"…), emptied as it is taken.
+    QString takeLastCommand() { return std::exchange(m_lastCommand, QString()); }
+
     // The part Tab has reached on the focused box, 1 to 3; 0 for none.
     qint32 keyPart() const { return m_keyPart; }
 
@@ -308,6 +313,8 @@ private:
     void reportFailure(const std::exception& failure);
 
     // menu commands
+    void noteCommand(const QString& name);
+    void askAndDelete();
     void buildMenus();
     void copyNode();
     void copyNodeText();
@@ -418,6 +425,7 @@ private:
     bool m_hiddenByCollapse = false;
     std::optional<formula::Span> m_refusalFocus;
     QLabel* m_collapseBadge = nullptr;
+    QString m_lastCommand; // on the master
 
     void setParentPartValue(qint32 value) { m_parentPart = ESelectedPart(value); }
 };

@@ -81,6 +81,8 @@ void frmIif::showPaneMenu(QPoint globalPos)
     item(u"mnuContextuelSupprimer")->setEnabled(editable && selection);
     item(u"mnuContextuelValider")->setEnabled(text);
     item(u"mnuContextuelAnnuler")->setEnabled(text);
+    item(u"mnuContextuelDefaire")->setEnabled(button(QStringLiteral("Defaire"))->isEnabled());
+    item(u"mnuContextuelRefaire")->setEnabled(button(QStringLiteral("Refaire"))->isEnabled());
     m_menu->popup(globalPos);
 }
 
@@ -136,6 +138,7 @@ void frmIif::commandSupprimer()
 {
     if (m_rtfMain->isLocked())
         return;
+    nameTypingStep(QStringLiteral("supprimer"));
     const QString text = m_rtfMain->toPlainText();
     const int start = m_rtfMain->selectionStart();
     const int length = m_rtfMain->selectionLength();
@@ -149,6 +152,7 @@ void frmIif::commandCouper()
         return;
     commandCopier();
     commandSupprimer();
+    nameTypingStep(QStringLiteral("couper"));
     updatePasteButton();
 }
 
@@ -156,11 +160,23 @@ void frmIif::commandColler()
 {
     if (m_rtfMain->isLocked())
         return;
+    nameTypingStep(QStringLiteral("coller"));
     const QString text = m_rtfMain->toPlainText();
     const int start = m_rtfMain->selectionStart();
     const int length = m_rtfMain->selectionLength();
     setPaneText(text.left(start) + services().clipboardText() +
                 text.right(text.size() - start - length));
+}
+
+// Without a tree, the pane's commands are steps of their own, named after them; the typing
+// before them is one already.
+void frmIif::nameTypingStep(const QString& name)
+{
+    if (m_master)
+        return;
+    if (m_stepName.isEmpty())
+        recordStep();
+    m_stepName = name;
 }
 
 // The tree as a picture, or its formula as indented text, in a file the user names.
@@ -199,6 +215,7 @@ void frmIif::commandNouveau()
     // edit): that tree is replaced after the question, never built over.
     if (m_etat == EtatVide && !m_master) {
         CreeArborescence(templateText);
+        m_stepName = QStringLiteral("nouveau");
         return;
     }
     const QString sentence =
@@ -212,6 +229,7 @@ void frmIif::commandNouveau()
     if (m_master)
         dropTree();
     CreeArborescence(templateText);
+    m_stepName = QStringLiteral("nouveau");
 }
 
 void frmIif::commandEnregistrer()
@@ -255,6 +273,7 @@ void frmIif::commandArrange()
         services().beep();
         return;
     }
+    m_stepName = QStringLiteral("réorganiser");
     m_master->Arrange();
 }
 
@@ -371,6 +390,7 @@ bool frmIif::moveDropped(morvane::CtlIif* node, QPoint grab)
     const QPoint from(node->Left(), node->Top());
     if (platform::toPixels(to, zoom()) == platform::toPixels(from, zoom()))
         return false;
+    m_stepName = QStringLiteral("déplacer");
     node->Move(to.x(), to.y());
     m_picIntern->clearDrawing();
     return true;
@@ -407,6 +427,8 @@ void frmIif::dropEvent(QDropEvent* event)
 bool frmIif::eventFilter(QObject* watched, QEvent* event)
 {
     if (m_whatsThis && handleWhatsThis(watched, event))
+        return true;
+    if (handleUndoKeys(watched, event))
         return true;
     if (handleLogicEvent(watched, event))
         return true;

@@ -30,9 +30,13 @@ QString withCrLf(QString text)
 
 void frmIif::CreeArborescence(const QString& texte)
 {
-    // The history's step begins with the text the tree is built from.
-    if (!m_master && !m_restoring)
-        m_shown = TreeSnapshot{false, texte, {}};
+    // The history's step begins with the pane as it stands: what came before (a tree given
+    // back or dropped, typing) is a step of its own.
+    if (!m_master && !m_restoring) {
+        recordStep();
+        if (m_shown.tree)
+            m_shown = TreeSnapshot{false, texte, {}};
+    }
     // A tree left behind a pane emptied during an edit gives way to the new one.
     if (m_master)
         dropTree();
@@ -118,6 +122,7 @@ void frmIif::lockPane(bool locked)
     m_rtfMain->setLocked(locked);
     updatePasteButton();
     onPaneSelectionChanged();
+    updateHistoryButtons(); // an edit begins or ends: the pane's typing, or the history
 }
 
 formula::TextParams frmIif::paneParams() const
@@ -168,6 +173,8 @@ void frmIif::onPaneTextChanged()
     else if (m_etat == EtatEdition && m_master)
         m_master->setCtlIsDirty(true);
     updateFileTitle();
+    scheduleRecord(); // typed without a tree, the text is a step
+    updateHistoryButtons();
 }
 
 // Enter in the read-only tree text does nothing: giving the text back and dropping
@@ -226,6 +233,9 @@ void frmIif::onAreaChange()
 void frmIif::onControlRemoved(bool last)
 {
     if (last && m_master) {
+        // The step is named after the command that took the last box away.
+        if (m_stepName.isEmpty())
+            m_stepName = m_master->takeLastCommand();
         controls().remove(m_master->Id());
         m_master = nullptr;
         lockPane(false);
@@ -285,6 +295,7 @@ void frmIif::applyEditedText()
         }
     }
     m_master->setCtlIsDirty(false);
+    m_stepName = QStringLiteral("éditer");
     m_master->ModifTexte(text);
     m_etat = EtatArbre;
 }

@@ -625,6 +625,8 @@ public:
             checkDialogue();
         if (m_error.isEmpty())
             checkAll();
+        if (m_error.isEmpty())
+            checkUndoThenRedo();
         return m_error;
     }
 
@@ -652,6 +654,49 @@ private:
         if (answer != MsgAnswer::Ok)
             m_description +=
                 answer == MsgAnswer::Yes ? QStringLiteral(" [Oui]") : QStringLiteral(" [Non]");
+    }
+
+    // What Ctrl+Z then Ctrl+Y must give back: the formula, the tree and every box where it
+    // stood, the pane's text and whether it is open for typing.
+    struct Shown
+    {
+        brelok::TreeSnapshot tree;
+        QString pane;
+        bool locked = false;
+        EEtat etat = brelok::EtatVide;
+        bool operator==(const Shown&) const = default;
+    };
+    Shown shown() const
+    {
+        return {m_window->snapshot(), pane()->toPlainText(), pane()->isLocked(),
+                m_window->meEtat()};
+    }
+
+    // After every step Ctrl+Z then Ctrl+Y gives back what the step left; with nothing to undo,
+    // Ctrl+Z changes nothing.
+    void checkUndoThenRedo()
+    {
+        const Shown before = shown();
+        const bool canUndo = m_window->button(QStringLiteral("Defaire"))->isEnabled();
+        const int boxes = int(m_services.shown().size());
+        QApplication::setActiveWindow(m_window.get());
+        QTest::keyClick(m_window.get(), Qt::Key_Z, Qt::ControlModifier);
+        QCoreApplication::processEvents();
+        flushDeletions();
+        if (canUndo) {
+            QTest::keyClick(m_window.get(), Qt::Key_Y, Qt::ControlModifier);
+            QCoreApplication::processEvents();
+            flushDeletions();
+        }
+        const Shown after = shown();
+        if (expect(after == before,
+                   QStringLiteral("Ctrl+Z then Ctrl+Y gave %1 [%2 boxes] for %3 [%4 boxes]")
+                       .arg(quote(after.pane))
+                       .arg(after.tree.positions.size())
+                       .arg(quote(before.pane))
+                       .arg(before.tree.positions.size())))
+            expect(m_services.shown().size() == boxes && m_services.beeps() == m_expectedBeeps,
+                   QStringLiteral("Ctrl+Z then Ctrl+Y asked or beeped"));
     }
 
     MsgAnswer yesOrNo(QRandomGenerator& rng)
@@ -1673,9 +1718,7 @@ private:
         m_countShown = false;
         const int times = 1 + int(rng.bounded(3));
         m_description = QStringLiteral("Ctrl+Z ×%1, Ctrl+Y ×%1").arg(times);
-        // Beyond the steps there are, each key only beeps.
-        const int possible = qMin(times, m_window->history()->index());
-        m_expectedBeeps += 2 * (times - possible);
+        // Beyond the steps there are, the keys do nothing: "Défaire" and "Refaire" are greyed.
         QHash<QString, QPoint> before;
         for (const QString& path : pathsOf(*m_tree))
             before.insert(path, QPoint(node(path)->Left(), node(path)->Top()));
