@@ -192,6 +192,16 @@ void CtlIif::setCaption(qint32 part, const QString& value)
     m_parts[size_t(part - 1)] = value;
 }
 
+// A value's kind goes with its look: a value in error shows its text on the button-face
+// colour, any other value on the window's.
+void CtlIif::setPartType(ESelectedPart part, ETpVal type)
+{
+    (part == ESelectedPartVrai ? m_typeVrai : m_typeFaux) = type;
+    const qint32 color = type == ETpValErr ? kColorButtonFace : kColorWindow;
+    if (partLabel(part)->backColor() != color)
+        partLabel(part)->setBackColor(color);
+}
+
 ETpVal CtlIif::TypePart(ESelectedPart selPart) const
 {
     if (selPart == ESelectedPartVrai)

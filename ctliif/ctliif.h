@@ -11,6 +11,7 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class QMenu;
@@ -241,6 +242,10 @@ public:
     void reveal();
     QLabel* collapseBadge() const { return m_collapseBadge; }
 
+    // Called on the master: the name the host's history gives the last change made from a
+    // box's menu or keys ("coller", "couper"…), emptied as it is taken.
+    QString takeLastCommand() { return std::exchange(m_lastCommand, QString()); }
+
     // The part Tab has reached on the focused box, 1 to 3; 0 for none.
     qint32 keyPart() const { return m_keyPart; }
 
@@ -319,6 +324,7 @@ private:
     void drawConnector(PointAncr from, PointAncr to) const;
 
     formula::TextParams textParams() const;
+    void read(const QString& value, bool alreadyTold);
     void tell(const formula::Diagnosis& diagnosis);
     void refuse(const std::optional<formula::Diagnosis>& why);
     void build(const formula::Reading& reading);
@@ -329,13 +335,13 @@ private:
         ESelectedPart part;
         qint32 rank;
         const formula::Value* value;
-        const formula::Diagnosis* notice;
     };
     void buildCalls(std::vector<BuildItem> items, const formula::Reading& reading);
     void fill(const formula::Call& call, const formula::Reading& reading);
     CtlIif* showValue(ESelectedPart part, const formula::Value& value);
+    void setPartType(ESelectedPart part, ETpVal type);
     void markValueInError(ESelectedPart part, const QString& text);
-    bool buildChild(ESelectedPart part, const QString& text);
+    bool buildChild(ESelectedPart part, const QString& text, bool alreadyTold = false);
     void reportParseFailure(const std::exception& failure);
     CtlIif* nodeInEdit();
     void applyEdit(const QString& newText);
@@ -355,6 +361,8 @@ private:
     void reportFailure(const std::exception& failure);
 
     // menu commands
+    void noteCommand(const QString& name);
+    void askAndDelete();
     void buildMenus();
     void copyNode();
     void copyNodeText();
@@ -393,8 +401,8 @@ private:
     void buildFormula(const formula::Reading& reading);
     void fillPieces(ESelectedPart part, const formula::Value& value);
     CtlIif* addPieceChildFor(ESelectedPart part, size_t index);
-    bool rebuildPart(ESelectedPart part, const QString& text);
-    bool rebuildFormula(const QString& text);
+    bool rebuildPart(ESelectedPart part, const QString& text, bool alreadyTold = false);
+    bool rebuildFormula(const QString& text, bool alreadyTold);
     std::vector<std::pair<const CtlIif*, formula::Call*>> partValue(qint32 part,
                                                                     formula::Value& value) const;
     static void fillCalls(const CtlIif* top, formula::Call* root);
@@ -502,6 +510,7 @@ private:
     bool m_hiddenByCollapse = false;
     std::optional<formula::Span> m_refusalFocus;
     QLabel* m_collapseBadge = nullptr;
+    QString m_lastCommand; // on the master
 
     void setParentPartValue(qint32 value) { m_parentPart = ESelectedPart(value); }
 };

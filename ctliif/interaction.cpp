@@ -104,7 +104,7 @@ void CtlIif::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Delete) {
         event->accept();
-        guarded([&] { DemandeSuppr(); });
+        guarded([&] { askAndDelete(); });
         return;
     }
     if (event->key() == Qt::Key_Escape) {

@@ -64,7 +64,7 @@ void CtlIif::buildMenus()
          {u"mnuContextuelCondCopierCtl", u"Copier le contrôle", [this] { copyNode(); }},
          {u"mnuContextuelCondCouper", u"Couper le contrôle", [this] { cutNode(); }},
          {u"mnuContextuelCondSéparateur1", nullptr},
-         {u"mnuContextuelCondSupprimer", u"Supprimer le contrôle", [this] { DemandeSuppr(); }},
+         {u"mnuContextuelCondSupprimer", u"Supprimer le contrôle", [this] { askAndDelete(); }},
          {u"mnuContextuelCondSéparateur2", nullptr},
          {u"mnuContextuelCondEditer", u"Editer", [this] { editSelectedPart(); }}});
     m_menuValeur = build(
@@ -80,7 +80,7 @@ void CtlIif::buildMenus()
          {u"mnuContextuelValeurSéparateur1", nullptr},
          {u"mnuContextuelValeurAjouter", u"Ajouter un contrôle", [this] { addNestedCall(); },
           &m_addAction},
-         {u"mnuContextuelValeurSupprimer", u"Supprimer le contrôle", [this] { DemandeSuppr(); }},
+         {u"mnuContextuelValeurSupprimer", u"Supprimer le contrôle", [this] { askAndDelete(); }},
          {u"mnuContextuelValeurSéparateur2", nullptr},
          {u"mnuContextuelValeurEditer", u"Editer", [this] { editSelectedPart(); },
           &m_editValueAction}});
@@ -91,7 +91,7 @@ void CtlIif::buildMenus()
          {u"mnuContextuelTitreCopierCtl", u"Copier le contrôle", [this] { copyNode(); }},
          {u"mnuContextuelTitreCouper", u"Couper le contrôle", [this] { cutNode(); }},
          {u"mnuContextuelTitreSéparateur1", nullptr},
-         {u"mnuContextuelTitreSupprimer", u"Supprimer le contrôle", [this] { DemandeSuppr(); }},
+         {u"mnuContextuelTitreSupprimer", u"Supprimer le contrôle", [this] { askAndDelete(); }},
          {u"mnuContextuelTitreSéparateur2", nullptr},
          {u"mnuContextuelTitreValSiFaux", u"Valeur si faux", [this] { toggleValueIfFalse(); },
           &m_valueIfFalseAction},
@@ -99,6 +99,20 @@ void CtlIif::buildMenus()
          {u"mnuContextuelTitreChemin", u"Chemin", [this] { copyConditionPath(); }},
          {u"mnuContextuelTitreReplier", u"Réduire la branche",
           [this] { setCollapsed(!m_collapsed); }, &m_foldAction}});
+}
+
+// What the host's history will call the change the command makes; a box outside any tree
+// has no history to tell.
+void CtlIif::noteCommand(const QString& name)
+{
+    if (CtlIif* master = findNode(m_masterId))
+        master->m_lastCommand = name;
+}
+
+void CtlIif::askAndDelete()
+{
+    noteCommand(QStringLiteral("supprimer"));
+    DemandeSuppr();
 }
 
 // The conditions under which the box is reached, for a note or a query.
@@ -128,6 +142,7 @@ void CtlIif::copyPartText(qint32 part)
 // The copy buffer is put back when the user declines the deletion.
 void CtlIif::cutNode()
 {
+    noteCommand(QStringLiteral("couper"));
     CtlIif* master = MasterCtl();
     const QString kept = master->StringCopie();
     master->setStringCopie(Texte());
@@ -142,6 +157,7 @@ void CtlIif::editSelectedPart()
 
 void CtlIif::addNestedCall()
 {
+    noteCommand(QStringLiteral("ajouter un contrôle"));
     buildChild(m_selectedPart, m_nomFonction + QStringLiteral("(Condition") + m_sepArg +
                                    QStringLiteral(" Valeur si vrai") + m_sepArg +
                                    QStringLiteral(" Valeur si faux)"));
@@ -153,6 +169,7 @@ void CtlIif::addNestedCall()
 
 void CtlIif::pasteIntoPart()
 {
+    noteCommand(QStringLiteral("coller"));
     const ESelectedPart part = m_selectedPart;
     const QString copied = MasterCtl()->StringCopie();
     if (refusesPartText(copied))
@@ -169,11 +186,12 @@ void CtlIif::pasteIntoPart()
         if (CtlIif* child = part == ESelectedPartVrai ? m_extVrai : m_extFaux)
             child->RemoveAll();
     }
-    // The complete reading reads what is pasted as the part's new text, calls and all.
+    // What is pasted was told about when it was first read. The complete reading reads it
+    // as the part's new text, calls and all.
     if (m_complete)
-        rebuildPart(part, copied);
+        rebuildPart(part, copied, true);
     else
-        buildChild(part, copied);
+        buildChild(part, copied, true);
     raiseTextChanged(MasterCtl()->ReconsTexte());
     MasterCtl()->Arrange();
     MasterCtl()->DeselectAll();
@@ -184,6 +202,8 @@ void CtlIif::pasteIntoPart()
 void CtlIif::toggleValueIfFalse()
 {
     PartLabel* faux = partLabel(ESelectedPartFaux);
+    noteCommand(faux->isVisibleTo(this) ? QStringLiteral("supprimer la valeur si faux")
+                                        : QStringLiteral("ajouter la valeur si faux"));
     if (faux->isVisibleTo(this)) {
         if (partHoldsCalls(ESelectedPartFaux)) {
             if (services().messageBox({QStringLiteral("La partie d'arborescence dépendante de cet "
@@ -200,6 +220,7 @@ void CtlIif::toggleValueIfFalse()
     } else {
         faux->setVisible(true);
         setCaption(ESelectedPartFaux, QStringLiteral("Valeur si faux"));
+        setPartType(ESelectedPartFaux, ETpValString);
     }
     raiseTextChanged(MasterCtl()->ReconsTexte());
     MasterCtl()->DeselectAll();

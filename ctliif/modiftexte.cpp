@@ -1,6 +1,5 @@
 // Applying the text the user typed for the part in edit.
 #include "ctliif/ctliif.h"
-#include "ctliif/partlabel.h"
 #include "ctliif/walk.h"
 
 #include <formula/grammar.h>
@@ -77,8 +76,6 @@ void CtlIif::applyEdit(const QString& newText)
         if (refusesPartText(newText))
             return;
         const bool vrai = part == ESelectedPartVrai;
-        PartLabel* label = partLabel(part);
-        ETpVal& type = vrai ? m_typeVrai : m_typeFaux;
         CtlIif* child = vrai ? m_extVrai : m_extFaux;
         if (isCall) {
             if (child) {
@@ -91,8 +88,7 @@ void CtlIif::applyEdit(const QString& newText)
                     return;
                 child->RemoveAll();
             }
-            if (buildChild(part, newText))
-                label->setBackColor(kColorWindow);
+            buildChild(part, newText);
             qint16 rang = 0;
             MasterCtl()->Arrange(nullptr, &rang);
             if (vrai)
@@ -109,9 +105,8 @@ void CtlIif::applyEdit(const QString& newText)
                 child->RemoveAll();
                 setChild(part, nullptr);
             }
-            type = ETpValString;
+            setPartType(part, ETpValString);
             setCaption(part, newText);
-            label->setBackColor(kColorWindow);
         }
     } else {
         return;

@@ -17,6 +17,13 @@ formula::TextParams CtlIif::textParams() const
 
 void CtlIif::setTexte(const QString& value)
 {
+    read(value, false);
+}
+
+// A reading that gives a tree tells what it has to in one box once the tree stands; a text
+// the tree already held (a pasted call) tells nothing again.
+void CtlIif::read(const QString& value, bool alreadyTold)
+{
     try {
         const bool master = m_niveau == 1;
         BoxQuestions questions(services());
@@ -36,6 +43,9 @@ void CtlIif::setTexte(const QString& value)
             return;
         }
         build(reading);
+        if (!alreadyTold)
+            if (const std::optional<formula::Diagnosis> box = reading.oneBox())
+                tell(*box);
         if (master)
             DefaultStatus();
     } catch (const std::exception& failure) {
@@ -71,7 +81,7 @@ void CtlIif::refuse(const std::optional<formula::Diagnosis>& why)
 
 // Builds this node and its subtree from what was read, depth first: a call's condition,
 // value if true and value if false in turn, each call standing in text in text order, so
-// that every box, question and event comes in the order of the tree. A loop: formulas nest
+// that every box and event comes in the order of the tree. A loop: formulas nest
 // thousands of levels deep. The formula's one call is this node, the text around it kept;
 // several calls side by side make this node the formula's own box, with a child for each.
 void CtlIif::build(const formula::Reading& reading)
@@ -92,10 +102,10 @@ void CtlIif::build(const formula::Reading& reading)
             else
                 *around += piece.text;
         }
-        buildCalls({{this, top, ESelectedPartAucun, 0, nullptr, nullptr}}, reading);
+        buildCalls({{this, top, ESelectedPartAucun, 0, nullptr}}, reading);
         m_suite = after; // the text after the call, which the formula keeps around it
     } else {
-        buildCalls({{this, top, ESelectedPartAucun, 0, nullptr, nullptr}}, reading);
+        buildCalls({{this, top, ESelectedPartAucun, 0, nullptr}}, reading);
     }
     updateTitleToolTip();
 }
@@ -118,12 +128,12 @@ void CtlIif::buildFormula(const formula::Reading& reading)
     int rank = 0;
     for (const formula::Value& piece : reading.formula.pieces)
         if (piece.kind == formula::Value::Kind::Call)
-            items.push_back({this, piece.call.get(), ESelectedPartCond, ++rank, nullptr, nullptr});
+            items.push_back({this, piece.call.get(), ESelectedPartCond, ++rank, nullptr});
     buildCalls(std::move(items), reading);
 }
 
 // The work of a build, on a stack: a call to show on a node (a new child of `node` when
-// `part` is set), a value to show, or something to tell.
+// `part` is set), or a value to show. What the reading tells is told once the tree stands.
 void CtlIif::buildCalls(std::vector<BuildItem> items, const formula::Reading& reading)
 {
     std::vector<BuildItem> pending(items.rbegin(), items.rend());
@@ -132,10 +142,6 @@ void CtlIif::buildCalls(std::vector<BuildItem> items, const formula::Reading& re
         const BuildItem item = pending.back();
         pending.pop_back();
         CtlIif* node = item.node;
-        if (item.notice) {
-            node->tell(*item.notice);
-            continue;
-        }
         if (item.value) {
             node->showValue(item.part, *item.value);
             continue;
@@ -149,27 +155,20 @@ void CtlIif::buildCalls(std::vector<BuildItem> items, const formula::Reading& re
         next.clear();
         const auto valueItems = [&next, node](ESelectedPart part, const formula::Value& v) {
             if (v.kind == formula::Value::Kind::Call) {
-                next.push_back({node, v.call.get(), part, 0, nullptr, nullptr});
+                next.push_back({node, v.call.get(), part, 0, nullptr});
                 return;
             }
             if (part != ESelectedPartCond)
-                next.push_back({node, nullptr, part, 0, &v, nullptr});
-            if (v.kind != formula::Value::Kind::Mixed)
-                return;
+                next.push_back({node, nullptr, part, 0, &v});
             int rank = 0;
-            for (const formula::Value& piece : v.pieces) {
+            for (const formula::Value& piece : v.pieces)
                 if (piece.kind == formula::Value::Kind::Call)
-                    next.push_back({node, piece.call.get(), part, ++rank, nullptr, nullptr});
-                else if (piece.notice)
-                    next.push_back({node, nullptr, part, 0, nullptr, &*piece.notice});
-            }
+                    next.push_back({node, piece.call.get(), part, ++rank, nullptr});
         };
         valueItems(ESelectedPartCond, call.condition);
         valueItems(ESelectedPartVrai, call.ifTrue);
         if (call.ifFalse)
             valueItems(ESelectedPartFaux, *call.ifFalse);
-        if (call.trailingNotice)
-            next.push_back({node, nullptr, ESelectedPartAucun, 0, nullptr, &*call.trailingNotice});
         pending.insert(pending.end(), next.rbegin(), next.rend());
     }
 }
@@ -224,39 +223,33 @@ QString CtlIif::Texte() const
 }
 
 // Shows one value as read: a nested call gets a child node, returned for the caller to
-// build; what is kept as text says why when it has to.
+// build; what is kept as text is told with the reading.
 CtlIif* CtlIif::showValue(ESelectedPart part, const formula::Value& value)
 {
-    ETpVal& type = part == ESelectedPartVrai ? m_typeVrai : m_typeFaux;
     switch (value.kind) {
     case formula::Value::Kind::Call:
         return addChild(part);
     case formula::Value::Kind::RefusedCall: {
-        // The child is made, tells why it cannot hold the call, and goes.
+        // The child is made and goes; why it cannot hold the call is told with the reading.
         CtlIif* child = addChild(part);
-        child->refuse(value.notice);
+        child->refuse(std::nullopt);
         markValueInError(part, value.text);
         EffaceLignes();
         MasterCtl()->Reline();
         break;
     }
     case formula::Value::Kind::QuotedCall:
-        tell(*value.notice);
-        type = ETpValString;
+        setPartType(part, ETpValString);
         break;
     case formula::Value::Kind::CallAfterText:
-        tell(*value.notice);
-        partLabel(part)->setBackColor(kColorButtonFace);
-        type = ETpValErr;
+        setPartType(part, ETpValErr);
         break;
     case formula::Value::Kind::Text:
-        type = ETpValString;
+        setPartType(part, ETpValString);
         break;
     case formula::Value::Kind::Mixed:
-        // Its calls have their boxes already; a call that could not be read greys it.
-        type = value.isError() ? ETpValErr : ETpValString;
-        if (value.isError())
-            partLabel(part)->setBackColor(kColorButtonFace);
+        // Its calls get their boxes; a call that could not be read greys it.
+        setPartType(part, value.isError() ? ETpValErr : ETpValString);
         break;
     }
     return nullptr;
@@ -270,16 +263,15 @@ void CtlIif::markValueInError(ESelectedPart part, const QString& text)
         setChild(part, nullptr);
     }
     setCaption(part, text);
-    partLabel(part)->setBackColor(kColorButtonFace);
-    (part == ESelectedPartVrai ? m_typeVrai : m_typeFaux) = ETpValErr;
+    setPartType(part, ETpValErr);
 }
 
 // Builds the child of a value part from a text given by a command. When the child's
 // reading refuses the text, the child goes and the part keeps the text, in error.
-bool CtlIif::buildChild(ESelectedPart part, const QString& text)
+bool CtlIif::buildChild(ESelectedPart part, const QString& text, bool alreadyTold)
 {
     CtlIif* child = addChild(part);
-    child->setTexte(text);
+    child->read(text, alreadyTold);
     if (!child->Erreur())
         return true;
     markValueInError(part, text);

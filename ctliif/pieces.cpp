@@ -165,19 +165,15 @@ void CtlIif::removePieceChild(CtlIif* child)
 // with calls in it, each with its box. What the part showed before goes. A call that cannot
 // be read keeps its text, greyed, after its message. False when the text gave no tree on the
 // formula's own box, which then keeps what it showed.
-bool CtlIif::rebuildPart(ESelectedPart part, const QString& text)
+bool CtlIif::rebuildPart(ESelectedPart part, const QString& text, bool alreadyTold)
 {
     if (m_formulaBox)
-        return rebuildFormula(text);
+        return rebuildFormula(text, alreadyTold);
     removeCalls(part);
     setCaption(part, text);
-    if (part != ESelectedPartCond)
-        partLabel(part)->setBackColor(kColorWindow);
-    ETpVal* type = part == ESelectedPartVrai   ? &m_typeVrai
-                   : part == ESelectedPartFaux ? &m_typeFaux
-                                               : nullptr;
-    if (type)
-        *type = ETpValString;
+    const bool isValue = part != ESelectedPartCond;
+    if (isValue)
+        setPartType(part, ETpValString);
     BoxQuestions questions(services());
     const formula::Reading reading = formula::read(
         text, textParams(), questions, formula::Role::Nested, formula::Grammar::Complete);
@@ -186,43 +182,39 @@ bool CtlIif::rebuildPart(ESelectedPart part, const QString& text)
         const bool noCall =
             !reading.refusal || reading.refusal->kind == formula::Diagnosis::Kind::Failed;
         if (!noCall) {
-            tell(*reading.refusal);
-            if (type) {
-                partLabel(part)->setBackColor(kColorButtonFace);
-                *type = ETpValErr;
-            }
+            if (!alreadyTold)
+                tell(*reading.refusal);
+            if (isValue)
+                setPartType(part, ETpValErr);
         }
         return true;
     }
     const formula::Value& value = reading.formula;
-    if (value.kind == formula::Value::Kind::Call && part != ESelectedPartCond) {
-        buildCalls({{this, value.call.get(), part, 0, nullptr, nullptr}}, reading);
-        return true;
-    }
     std::vector<BuildItem> items;
-    if (value.kind == formula::Value::Kind::Call) {
+    if (value.kind == formula::Value::Kind::Call && isValue) {
+        items.push_back({this, value.call.get(), part, 0, nullptr});
+    } else if (value.kind == formula::Value::Kind::Call) {
         // A condition's lone call stands in its text all the same.
         pieces(part).push_back({Piece::Kind::Call, text, nullptr});
-        items.push_back({this, value.call.get(), part, 1, nullptr, nullptr});
+        items.push_back({this, value.call.get(), part, 1, nullptr});
     } else {
         fillPieces(part, value);
-        if (type)
-            items.push_back({this, nullptr, part, 0, &value, nullptr});
+        if (isValue)
+            items.push_back({this, nullptr, part, 0, &value});
         int rank = 0;
-        for (const formula::Value& piece : value.pieces) {
+        for (const formula::Value& piece : value.pieces)
             if (piece.kind == formula::Value::Kind::Call)
-                items.push_back({this, piece.call.get(), part, ++rank, nullptr, nullptr});
-            else if (piece.notice)
-                items.push_back({this, nullptr, part, 0, nullptr, &*piece.notice});
-        }
+                items.push_back({this, piece.call.get(), part, ++rank, nullptr});
     }
     buildCalls(std::move(items), reading);
+    if (const std::optional<formula::Diagnosis> box = reading.oneBox(); box && !alreadyTold)
+        tell(*box);
     return true;
 }
 
 // The formula's own box given a new text: the text is read as a whole formula and the
 // tree built again from it, the top box becoming a call's when it holds one call only.
-bool CtlIif::rebuildFormula(const QString& text)
+bool CtlIif::rebuildFormula(const QString& text, bool alreadyTold)
 {
     BoxQuestions questions(services());
     const formula::Reading reading = formula::read(
@@ -244,6 +236,8 @@ bool CtlIif::rebuildFormula(const QString& text)
     setTitre(QStringLiteral("Principal"));
     placeLabels(zoomPercent());
     build(reading);
+    if (const std::optional<formula::Diagnosis> box = reading.oneBox(); box && !alreadyTold)
+        tell(*box);
     return true;
 }
 

@@ -30,7 +30,7 @@ platform::MsgAnswer askYesNo(platform::Services& services, const QString& senten
 
 void CtlIif::AjoutCtl(ESelectedPart part)
 {
-    (part == ESelectedPartVrai ? m_typeVrai : m_typeFaux) = ETpValIif;
+    setPartType(part, ETpValIif);
     createChild(part, 0);
 }
 
@@ -182,7 +182,7 @@ void CtlIif::detachChild(ESelectedPart part)
         return;
     setChild(part, nullptr);
     raiseControlRemoved(false);
-    (part == ESelectedPartVrai ? m_typeVrai : m_typeFaux) = ETpValString;
+    setPartType(part, ETpValString);
 }
 
 void CtlIif::SupprCtl(ESelectedPart part)

@@ -98,9 +98,12 @@ frmIif::frmIif(platform::Services& services, QWidget* parent)
 
 frmIif::~frmIif()
 {
-    // The panel hides as the window's children go, after this window's own members.
+    // The panel hides, and the history clears, as the window's children go, after this
+    // window's own members.
     if (m_checks)
         m_checks->disconnect(this);
+    if (m_history)
+        m_history->disconnect(this);
     if (m_whatsThis)
         qApp->removeEventFilter(this);
 }

@@ -177,6 +177,9 @@ private:
     void scheduleRecord();
     void recordStep();
     void restoreStep(const TreeSnapshot& s);
+    bool editingPart() const;
+    void updateHistoryButtons();
+    bool handleUndoKeys(QObject* watched, QEvent* event);
     void commandSupprimer();
     void commandCouper();
     void commandColler();
@@ -190,6 +193,8 @@ private:
     void commandAide();
     void showPaneMenu(QPoint globalPos);
     void onSurfaceClick();
+    bool moveDropped(morvane::CtlIif* node, QPoint grab);
+    void nameTypingStep(const QString& name);
     bool handleWhatsThis(QObject* watched, QEvent* event);
     void applyEditedText();
 
@@ -293,6 +298,8 @@ private:
     bool m_recordPending = false;
     bool m_restoring = false;
     bool m_quietBuild = false; // a tree built again from the history tells nothing
+    QString m_stepName;        // what the window's command running now calls its step
+    int m_typingRun = -1;      // the pane's undo steps when typing was last recorded
     QString m_copiedCall;      // the copied call of a tree the history took away
 
     // Where each box's call and parts stand in the pane's text: the pane's text read again,

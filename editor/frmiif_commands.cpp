@@ -81,6 +81,8 @@ void frmIif::showPaneMenu(QPoint globalPos)
     item(u"mnuContextuelSupprimer")->setEnabled(editable && selection);
     item(u"mnuContextuelValider")->setEnabled(text);
     item(u"mnuContextuelAnnuler")->setEnabled(text);
+    item(u"mnuContextuelDefaire")->setEnabled(button(QStringLiteral("Defaire"))->isEnabled());
+    item(u"mnuContextuelRefaire")->setEnabled(button(QStringLiteral("Refaire"))->isEnabled());
     m_menu->popup(globalPos);
 }
 
@@ -136,6 +138,7 @@ void frmIif::commandSupprimer()
 {
     if (m_rtfMain->isLocked())
         return;
+    nameTypingStep(QStringLiteral("supprimer"));
     const QString text = m_rtfMain->toPlainText();
     const int start = m_rtfMain->selectionStart();
     const int length = m_rtfMain->selectionLength();
@@ -149,6 +152,7 @@ void frmIif::commandCouper()
         return;
     commandCopier();
     commandSupprimer();
+    nameTypingStep(QStringLiteral("couper"));
     updatePasteButton();
 }
 
@@ -156,11 +160,23 @@ void frmIif::commandColler()
 {
     if (m_rtfMain->isLocked())
         return;
+    nameTypingStep(QStringLiteral("coller"));
     const QString text = m_rtfMain->toPlainText();
     const int start = m_rtfMain->selectionStart();
     const int length = m_rtfMain->selectionLength();
     setPaneText(text.left(start) + services().clipboardText() +
                 text.right(text.size() - start - length));
+}
+
+// Without a tree, the pane's commands are steps of their own, named after them; the typing
+// before them is one already.
+void frmIif::nameTypingStep(const QString& name)
+{
+    if (m_master)
+        return;
+    if (m_stepName.isEmpty())
+        recordStep();
+    m_stepName = name;
 }
 
 // The tree as a picture, or its formula as indented text, in a file the user names.
@@ -199,6 +215,7 @@ void frmIif::commandNouveau()
     // edit): that tree is replaced after the question, never built over.
     if (m_etat == EtatVide && !m_master) {
         CreeArborescence(templateText);
+        m_stepName = QStringLiteral("nouveau");
         return;
     }
     const QString sentence =
@@ -212,6 +229,7 @@ void frmIif::commandNouveau()
     if (m_master)
         dropTree();
     CreeArborescence(templateText);
+    m_stepName = QStringLiteral("nouveau");
 }
 
 void frmIif::commandEnregistrer()
@@ -255,6 +273,7 @@ void frmIif::commandArrange()
         services().beep();
         return;
     }
+    m_stepName = QStringLiteral("réorganiser");
     m_master->Arrange();
 }
 
@@ -340,8 +359,8 @@ void frmIif::dropControl(QWidget* target, const QString& controlName, QPoint pix
     }
     if (target == m_picIntern) {
         if (node) {
-            node->Move(onTree.x() - node->CurX(), onTree.y() - node->CurY());
-            m_picIntern->clearDrawing();
+            if (!moveDropped(node, onTree))
+                return;
             relayout();
             if (m_master)
                 m_master->Reline();
@@ -354,14 +373,27 @@ void frmIif::dropControl(QWidget* target, const QString& controlName, QPoint pix
         if (node) {
             // The node lands under the mouse: the window's point is taken into the surface.
             const QPoint inSurface = treePoint(m_picIntern->mapFrom(this, pixels));
-            node->Move(inSurface.x() - node->CurX(), inSurface.y() - node->CurY());
-            m_picIntern->clearDrawing();
-            if (m_master)
+            if (moveDropped(node, inSurface) && m_master)
                 m_master->Reline();
         } else if (dragged == m_lblRedim) {
             PlaceLimite(at.y());
         }
     }
+}
+
+// A box dropped with its grab point at `grab` (twips of the tree). Dropped where it is shown,
+// as a press and release on its title without a move leaves it, it stays where it stood: the
+// twips of the mouse would put it a few twips off and make a change of nothing.
+bool frmIif::moveDropped(morvane::CtlIif* node, QPoint grab)
+{
+    const QPoint to = grab - QPoint(node->CurX(), node->CurY());
+    const QPoint from(node->Left(), node->Top());
+    if (platform::toPixels(to, zoom()) == platform::toPixels(from, zoom()))
+        return false;
+    m_stepName = QStringLiteral("déplacer");
+    node->Move(to.x(), to.y());
+    m_picIntern->clearDrawing();
+    return true;
 }
 
 void frmIif::dragEnterEvent(QDragEnterEvent* event)
@@ -399,6 +431,8 @@ bool frmIif::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::FocusIn)
         if (auto* node = qobject_cast<morvane::CtlIif*>(watched))
             m_lastFocusedBox = node;
+    if (handleUndoKeys(watched, event))
+        return true;
     if (handleLogicEvent(watched, event))
         return true;
     // The wheel over the tree, a node included, scrolls it.

@@ -18,6 +18,7 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QScopeGuard>
 
 namespace brelok {
 
@@ -29,12 +30,20 @@ QString withCrLf(QString text)
 
 void frmIif::CreeArborescence(const QString& texte)
 {
-    // The history's step begins with the text the tree is built from.
-    if (!m_master && !m_restoring)
-        m_shown = TreeSnapshot{false, texte, {}};
+    // The history's step begins with the pane as it stands: what came before (a tree given
+    // back or dropped, typing) is a step of its own.
+    if (!m_master && !m_restoring) {
+        recordStep();
+        if (m_shown.tree)
+            m_shown = TreeSnapshot{false, texte, {}};
+    }
     // A tree left behind a pane emptied during an edit gives way to the new one.
     if (m_master)
         dropTree();
+    // While the text is read the tree area shows nothing: a text that gives no tree leaves no
+    // box behind its message, and a tree shows once it stands.
+    m_picIntern->hide();
+    const auto shown = qScopeGuard([this] { m_picIntern->show(); });
     const QPointer<morvane::CtlIif> master = qobject_cast<morvane::CtlIif*>(
         controls().add(morvane::kClassId, QStringLiteral("iifMaster"), m_picIntern));
     if (!master)
@@ -123,6 +132,7 @@ void frmIif::lockPane(bool locked)
     m_rtfMain->setLocked(locked);
     updatePasteButton();
     onPaneSelectionChanged();
+    updateHistoryButtons(); // an edit begins or ends: the pane's typing, or the history
 }
 
 formula::TextParams frmIif::paneParams() const
@@ -173,6 +183,8 @@ void frmIif::onPaneTextChanged()
     else if (m_etat == EtatEdition && m_master)
         m_master->setCtlIsDirty(true);
     updateFileTitle();
+    scheduleRecord(); // typed without a tree, the text is a step
+    updateHistoryButtons();
 }
 
 // Enter in the read-only tree text does nothing: giving the text back and dropping
@@ -231,6 +243,9 @@ void frmIif::onAreaChange()
 void frmIif::onControlRemoved(bool last)
 {
     if (last && m_master) {
+        // The step is named after the command that took the last box away.
+        if (m_stepName.isEmpty())
+            m_stepName = m_master->takeLastCommand();
         controls().remove(m_master->Id());
         m_master = nullptr;
         lockPane(false);
@@ -292,6 +307,7 @@ void frmIif::applyEditedText()
         }
     }
     m_master->setCtlIsDirty(false);
+    m_stepName = QStringLiteral("éditer");
     m_master->ModifTexte(text);
     m_etat = EtatArbre;
 }

@@ -68,6 +68,13 @@ void TextPane::keyPressEvent(QKeyEvent* event)
         Q_EMIT escapePressed();
         return;
     }
+    // Ctrl+Y redoes, as Ctrl+Shift+Z does.
+    if (event->keyCombination() == QKeyCombination(Qt::ControlModifier, Qt::Key_Y) &&
+        !isReadOnly()) {
+        event->accept();
+        redo();
+        return;
+    }
     QPlainTextEdit::keyPressEvent(event);
 }
 

@@ -550,7 +550,8 @@ private:
                          QStringLiteral("Du texte a été trouvé à la fin de la fonction Immeditate "
                                         "If. La partie de texte : ") +
                              kCrLf + u'"' + slice(rest) + u'"' + kCrLf +
-                             QStringLiteral("sera exclue du traitement."),
+                             QStringLiteral("reste dans la formule, sans contrôle qui lui soit "
+                                            "propre."),
                          Icon::Information, 0, rest);
     }
 
@@ -647,6 +648,29 @@ std::vector<Diagnosis> Reading::diagnoses() const
         push(items);
     }
     return out;
+}
+
+std::optional<Diagnosis> Reading::oneBox() const
+{
+    std::optional<Diagnosis> one;
+    if (!hasTree())
+        return one;
+    QStringList told;
+    for (const Diagnosis& d : diagnoses()) {
+        if (d.isQuestion() || told.contains(d.text))
+            continue;
+        told << d.text;
+        if (!one) {
+            one = d;
+            continue;
+        }
+        one->text += kCrLf + kCrLf + d.text;
+        if (one->help == 0)
+            one->help = d.help;
+        if (d.icon == Icon::Exclamation)
+            one->icon = Icon::Exclamation;
+    }
+    return one;
 }
 
 } // namespace formula

@@ -55,6 +55,12 @@ struct Reading
     // refusal, or what is told of each call (its values, its nested calls in visiting
     // order, the text after it).
     std::vector<Diagnosis> diagnoses() const;
+    // What the window tells of a reading once its tree stands, in one box: the nested calls
+    // that cannot be read and the notices (a call kept as text, text after a call), in the
+    // order above, each text once with a blank line between them; the first help topic among
+    // them, and the exclamation icon when one has it. None without a tree, or with nothing
+    // to tell.
+    std::optional<Diagnosis> oneBox() const;
 };
 
 // Reads the calls a text holds, with every nested call. Positions are 16-bit: a working

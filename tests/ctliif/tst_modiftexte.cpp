@@ -293,11 +293,10 @@ void TestModifTexte::textAfterCallsKeptThroughEdits()
 {
     NodeFixture f;
     CtlIif* master = f.createMaster();
-    f.services.answer(MsgAnswer::Ok);
-    f.services.answer(MsgAnswer::Ok);
+    f.services.answer(MsgAnswer::Ok); // both texts after calls, told in one box
     master->setTexte(
         QStringLiteral("Iif(a, Iif(b, c, d) & \" kg\", e) & \" (\" & [Unité] & \")\""));
-    QCOMPARE(f.services.shown().size(), 2);
+    QCOMPARE(f.services.shown().size(), 1);
     CtlIifTestAccess::setEdition(master->extVrai(), ESelectedPartCond, QStringLiteral("b"));
     f.takeEvents();
 

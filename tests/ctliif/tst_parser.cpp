@@ -43,12 +43,19 @@ const QString kValueQuotedBox =
 const QString kUnhandledBox = QStringLiteral("E Survenue d'une erreur non gérée pendant "
                                              "l'insertion du texte dans le contrôle : \r\n");
 
+QString trailingText(const QString& rest)
+{
+    return QStringLiteral("Du texte a été trouvé à la fin de la fonction Immeditate If. La "
+                          "partie de texte : \r\n\"") +
+           rest + QStringLiteral("\"\r\nreste dans la formule, sans contrôle qui lui soit propre.");
+}
+
 QString trailingBox(const QString& rest)
 {
-    return QStringLiteral("I Du texte a été trouvé à la fin de la fonction Immeditate If. La "
-                          "partie de texte : \r\n\"") +
-           rest + QStringLiteral("\"\r\nsera exclue du traitement.");
+    return QStringLiteral("I ") + trailingText(rest);
 }
+
+const QString kGap = QStringLiteral("\r\n\r\n");
 
 QString twoCallsBox(const QString& texte)
 {
@@ -285,12 +292,14 @@ void TestParser::parse_data()
         << QStringList{"P [a][b][Iif(Iif(c, d), e)]! Str/Err Iif (a, b, Iif(Iif(c, d), e))"};
     *row("refused child, then trailing text")
         << kDefaults << "Iif(a, Iif(b), c) & d"
-        << "" << QStringList{errorBox(u'E', 11, kMissing), trailingBox(QStringLiteral(" & d"))}
+        << ""
+        << QStringList{errorBox(u'E', 11, kMissing) + kGap + trailingText(QStringLiteral(" & d"))}
         << QStringList{added("V"), status(2, 2), status(1, 1)} << false
         << QStringList{"P [a][Iif(b)]![c] Err/Str Iif (a, Iif(b), c) & d"};
     *row("refused grandchild stays below the master")
         << kDefaults << "Iif(a, Iif(b, Iif(c, d, e, f), g), Iif(h, i) + 1)"
-        << "" << QStringList{errorBox(u'E', 10, kTooMany), trailingBox(QStringLiteral(" + 1"))}
+        << ""
+        << QStringList{errorBox(u'E', 10, kTooMany) + kGap + trailingText(QStringLiteral(" + 1"))}
         << QStringList{added("V"), status(2, 2), added("VV"), status(3, 3),
                        added("F"), status(3, 2), status(3, 2)}
         << false
@@ -311,6 +320,16 @@ void TestParser::parse_data()
         << QStringList{
                "P [a][Iif(b, c, d) && \" kg\"][e] Iif/Str Iif (a, Iif(b, c, d) & \" kg\", e)",
                "P/V [b][c][d] Str/Str Iif (b, c, d) & \" kg\""};
+    *row("texts after two calls: one box")
+        << kDefaults << "Iif(a, Iif(b, c, d) - x, Iif(e, f)) + 1"
+        << ""
+        << QStringList{trailingBox(QStringLiteral(" - x")) + kGap +
+                       trailingText(QStringLiteral(" + 1"))}
+        << QStringList{added("V"), status(2, 2), added("F"), status(3, 2), status(3, 2)} << false
+        << QStringList{"P [a][Iif(b, c, d) - x][Iif(e, f)] Iif/Iif Iif (a, Iif(b, c, d) - x, "
+                       "Iif(e, f)) + 1",
+                       "P/V [b][c][d] Str/Str Iif (b, c, d) - x",
+                       "P/F [e][f]~[] Str/Vide Iif (e, f)"};
     *row("two calls in a row") << kDefaults << "Iif(a, b) iif (c, d, e)"
                                << "" << QStringList{twoCallsBox(QStringLiteral("Iif (a, b)"))}
                                << QStringList{status(1, 1)} << false

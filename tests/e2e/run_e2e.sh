@@ -104,9 +104,7 @@ echo "ok: the edited part comes back in the formula"
 # A formula with a refused nested call and text after the call: nothing of it is lost.
 formula='Iif([A] > 0, Iif([B], "x, y"), Iif(c)) & " (" & [Unité] & ")"'
 replace_tree "$formula"
-xdotool key Return # the refused call's box
-sleep 0.6
-xdotool key Return # the box about the text after the call
+xdotool key Return # one box: the refused call and the text after the call
 sleep 0.8
 copy_pane_text
 expect_clipboard "built with a refused call" "$formula"
@@ -166,6 +164,53 @@ expect_clipboard "after Ctrl+Y" "$cut"
 xdotool key ctrl+z
 sleep 0.8
 echo "ok: Ctrl+Z and Ctrl+Y undo and redo a cut"
+
+# A click on a title without a move is no step: an edit undone can still be redone after it,
+# and the next Ctrl+Z undoes the edit again.
+click "$condition" 1
+xdotool type --delay 20 '[Age] > 20'
+xdotool key Return
+sleep 0.8
+edited=${formula/'[Age] >= 18, Iif'/'[Age] > 20, Iif'}
+xdotool key ctrl+z
+sleep 0.8
+click "$title" 1
+xdotool key ctrl+y
+sleep 0.8
+copy_pane_text
+expect_clipboard "Ctrl+Y after a click on a title" "$edited"
+click "$title" 1
+xdotool key ctrl+z
+sleep 0.8
+copy_pane_text
+expect_clipboard "Ctrl+Z after a click on a title" "$formula"
+echo "ok: a click on a title leaves the history as it was"
+
+# "Valider" gives the text back; text typed at its end is undone first, then the tree comes
+# back; Ctrl+Y and Ctrl+Shift+Z in the pane give the text, then the typing, back.
+click "$pane_x $pane_y" 3
+xdotool key Down Return
+sleep 0.5
+xdotool key ctrl+End
+xdotool type --delay 20 ' & [Nom]'
+sleep 0.3
+xdotool key ctrl+z
+sleep 0.6
+copy_pane_text
+expect_clipboard "the typing undone" "$formula"
+xdotool key ctrl+z
+sleep 0.8
+xdotool key ctrl+y
+sleep 0.8
+xdotool key ctrl+shift+z
+sleep 0.6
+copy_pane_text
+expect_clipboard "the typing redone" "$formula & [Nom]"
+xdotool key ctrl+z ctrl+z
+sleep 1
+copy_master_text
+expect_clipboard "the tree back" "$formula"
+echo "ok: text typed in the pane comes and goes with Ctrl+Z and Ctrl+Y, never lost"
 
 # "Exporter…" from the pane's menu (its last item), a name typed in the file dialog: the
 # whole tree as a PNG picture.

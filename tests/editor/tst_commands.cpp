@@ -1791,9 +1791,14 @@ void TestCommands::textAfterTheCallStaysInThePane()
     readAsTheControlDoes(); // the text after a call stays with its call
     const QString formula = u"Iif(a, Iif(b, c, d) & \" kg\", Iif(e)) & \" (\" & [Unité] & \")\""_s;
     paste(formula);
-    for (int i = 0; i < 3; ++i) // two texts after calls, one refused call
-        m_services->answer(MsgAnswer::Ok);
+    m_services->answer(MsgAnswer::Ok); // two texts after calls and a refused call, in one box
     QTest::keyClick(pane(), Qt::Key_Return);
+    QCOMPARE(m_services->shown().size(), 1);
+    const QStringList told = m_services->shown().first().text.split(u"\r\n\r\n"_s);
+    QCOMPARE(told.size(), 3);
+    QVERIFY(told[0].contains(u"\" kg\""_s)); // in the order of the tree
+    QVERIFY(told[1].contains(u"Argument manquant"_s));
+    QVERIFY(told[2].contains(u"[Unité]"_s));
     QCOMPARE(pane()->toPlainText(), formula);
     QCOMPARE(nodeNames(), (QStringList{u"iifMaster"_s, u"iifMasterV"_s}));
     QCOMPARE(m_window->panelText(5), u"Fonctions : 2, Niveaux : 2"_s);

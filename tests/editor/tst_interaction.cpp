@@ -1,5 +1,7 @@
 // Working on the tree in the real window with the mouse and the keyboard: part
 // selection and editing, dragging, the Delete and Escape keys, the node menus.
+#include "window_fixture.h"
+
 #include <frmiif.h>
 #include <help/helpfile.h>
 #include <textpane.h>
@@ -26,6 +28,7 @@
 #include <memory>
 
 using namespace morvane;
+using namespace Qt::StringLiterals;
 using brelok::frmIif;
 using platform::MsgAnswer;
 
@@ -69,6 +72,9 @@ private Q_SLOTS:
     void branchesCollapseAndOpen();
     void scrollAreaFollowsWhatIsShown();
     void theDocsTellTheDeletesAndTheTitleMenuAsTheyAre();
+    void aRepairedValueLosesItsGreyLook_data();
+    void aRepairedValueLosesItsGreyLook();
+    void aPastedCallTellsNothingAgain();
 
 private:
     CtlIif* node(const QString& name) const
@@ -867,4 +873,116 @@ void TestInteraction::theDocsTellTheDeletesAndTheTitleMenuAsTheyAre()
 }
 
 BRELOK_TEST_MAIN(TestInteraction)
+void TestInteraction::aRepairedValueLosesItsGreyLook_data()
+{
+    QTest::addColumn<QString>("formula");
+    QTest::addColumn<int>("part");
+    QTest::addColumn<QString>("repair");
+    const QString inTrue = QStringLiteral("Iif(a, Iif([Tare]), c)");
+    const QString inFalse = QStringLiteral("Iif(a, b, Iif([Tare]))");
+    QTest::newRow("paste") << inTrue << 2 << u"paste"_s;
+    QTest::newRow("paste, value if false") << inFalse << 3 << u"paste"_s;
+    QTest::newRow("edit, a call") << inTrue << 2 << u"edit Iif([Tare] > 0, 1, 2)"_s;
+    QTest::newRow("edit, text") << inFalse << 3 << u"edit [Tare]"_s;
+    QTest::newRow("add") << inTrue << 2 << u"add"_s;
+    QTest::newRow("add, value if false") << inFalse << 3 << u"add"_s;
+    QTest::newRow("value if false taken away and added") << inFalse << 3 << u"toggle"_s;
+    QTest::newRow("undo") << QStringLiteral("Iif(a, b, c)") << 2 << u"undo"_s;
+}
+
+// However a value in error is mended, it takes the look of every other value again.
+void TestInteraction::aRepairedValueLosesItsGreyLook()
+{
+    QFETCH(QString, formula);
+    QFETCH(int, part);
+    QFETCH(QString, repair);
+    const auto edit = [this, part](const QString& text) {
+        leftClick(m_window->miifMaster()->partLabel(part));
+        m_window->rtfMain()->selectAll();
+        QTest::keyClicks(m_window->rtfMain(), text);
+        QTest::keyClick(m_window->rtfMain(), Qt::Key_Return);
+        QCoreApplication::processEvents();
+    };
+    m_services->answer(MsgAnswer::Ok); // the call that cannot be read
+    if (repair == u"undo") {
+        m_window->CreeArborescence(formula);
+        QCoreApplication::processEvents();
+        edit(QStringLiteral("Iif([Tare])"));
+    } else {
+        m_window->CreeArborescence(formula);
+        QCoreApplication::processEvents();
+    }
+    CtlIif* m = m_window->miifMaster();
+    PartLabel* label = m->partLabel(part);
+    const QColor normal = m->partLabel(1)->palette().color(QPalette::Window);
+    QCOMPARE(m->TypePart(ESelectedPart(part)), ETpValErr);
+    QCOMPARE(label->backColor(), kColorButtonFace);
+    QVERIFY(label->palette().color(QPalette::Window) != normal);
+
+    if (repair == u"paste") {
+        m->setStringCopie(QStringLiteral("Iif([Tare] > 0, 1, 2)"));
+        rightClick(label);
+        choose(m, QStringLiteral("mnuContextuelValeur"),
+               QStringLiteral("mnuContextuelValeurColler"));
+    } else if (repair.startsWith(u"edit ")) {
+        edit(repair.mid(5));
+    } else if (repair == u"add") {
+        rightClick(label);
+        choose(m, QStringLiteral("mnuContextuelValeur"),
+               QStringLiteral("mnuContextuelValeurAjouter"));
+    } else if (repair == u"toggle") {
+        for (int i = 0; i < 2; ++i) {
+            rightClick(m->titleLabel(1));
+            choose(m, QStringLiteral("mnuContextuelTitre"),
+                   QStringLiteral("mnuContextuelTitreValSiFaux"));
+        }
+        QCOMPARE(m->Caption(part), u"Valeur si faux"_s);
+    } else {
+        QApplication::setActiveWindow(m_window.get());
+        QTest::keyClick(m_window.get(), Qt::Key_Z, Qt::ControlModifier);
+        QCoreApplication::processEvents();
+    }
+    m = m_window->miifMaster();
+    label = m->partLabel(part);
+    QVERIFY(m->TypePart(ESelectedPart(part)) != ETpValErr);
+    QCOMPARE(label->backColor(), kColorWindow);
+    QCOMPARE(label->palette().color(QPalette::Window), normal);
+}
+
+// A call copied from the tree was told about when it was read: pasted, it tells nothing again,
+// while a call typed into a value tells what it has to in one box.
+void TestInteraction::aPastedCallTellsNothingAgain()
+{
+    // As the node control reads: the text after a nested call stays with its call.
+    m_window.reset();
+    testing::readStrictly(*m_services);
+    m_window = std::make_unique<frmIif>(*m_services);
+    m_window->resize(1000, 700);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    m_services->answer(MsgAnswer::Ok);
+    m_window->CreeArborescence(QStringLiteral("Iif(a, Iif(b, c, d) & \" kg\", Iif(e)) & \"!\""));
+    QCOMPARE(m_services->shown().size(), 1);
+    CtlIif* v = node(QStringLiteral("iifMasterV"));
+    rightClick(v->titleLabel(1));
+    choose(v, QStringLiteral("mnuContextuelTitre"), QStringLiteral("mnuContextuelTitreCopierCtl"));
+    CtlIif* m = m_window->miifMaster();
+    rightClick(m->partLabel(3));
+    choose(m, QStringLiteral("mnuContextuelValeur"), QStringLiteral("mnuContextuelValeurColler"));
+    QCOMPARE(m_window->rtfMain()->toPlainText(),
+             u"Iif(a, Iif(b, c, d) & \" kg\", Iif(b, c, d) & \" kg\") & \"!\""_s);
+    QCOMPARE(m_services->shown().size(), 1);
+
+    m_services->answer(MsgAnswer::Ok);
+    leftClick(node(QStringLiteral("iifMasterF"))->partLabel(2));
+    m_window->rtfMain()->selectAll();
+    QTest::keyClicks(m_window->rtfMain(), u"Iif(x, Iif(y), 1) & \" g\""_s);
+    QTest::keyClick(m_window->rtfMain(), Qt::Key_Return);
+    QCOMPARE(m_services->shown().size(), 2);
+    const QString told = m_services->shown().last().text;
+    QCOMPARE(told.count(u"\r\n\r\n"_s), 1);
+    QVERIFY(told.startsWith(u"Le texte à insérer dans le contrôle comporte une erreur"_s));
+    QVERIFY(told.contains(u"\" g\""_s));
+}
+
 #include "tst_interaction.moc"

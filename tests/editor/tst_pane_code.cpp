@@ -2,6 +2,7 @@
 // matches the one at the caret, and errors underlined before Enter. Real keys, real window.
 #include "window_fixture.h"
 
+#include <ctliif/ctliif.h>
 #include <frmiif.h>
 #include <panehighlighter.h>
 #include <textpane.h>
@@ -34,6 +35,9 @@ private Q_SLOTS:
     void theTreesTextIsColouredToo();
     void aRefusalSelectsWhatItIsAbout_data();
     void aRefusalSelectsWhatItIsAbout();
+    void nothingShowsBehindARefusal_data() { aRefusalSelectsWhatItIsAbout_data(); }
+    void nothingShowsBehindARefusal();
+    void noPlaceholderShowsBehindANotice();
 
 private:
     brelok::TextPane* pane() const { return m_window->rtfMain(); }
@@ -58,6 +62,15 @@ private:
         return shown.foreground() == expected.foreground() &&
                shown.fontWeight() == expected.fontWeight() &&
                shown.underlineStyle() == expected.underlineStyle();
+    }
+    // The boxes of the tree shown on the screen, each as its condition and values.
+    QStringList shownBoxes() const
+    {
+        QStringList shown;
+        for (const morvane::CtlIif* node : m_window->findChildren<morvane::CtlIif*>())
+            if (node->isVisible())
+                shown << node->Caption(1) + u" | " + node->Caption(2) + u" | " + node->Caption(3);
+        return shown;
     }
     QList<int> marked() const
     {
@@ -119,6 +132,43 @@ void TestPaneCode::aRefusalSelectsWhatItIsAbout()
     QCOMPARE(pane()->textCursor().selectedText().replace(QChar::ParagraphSeparator, u'\n'),
              selected);
     QVERIFY(pane()->hasFocus());
+}
+
+// While the box says why a text gives no tree, nothing stands in the tree area behind it.
+void TestPaneCode::nothingShowsBehindARefusal()
+{
+    QFETCH(QString, formula);
+    QFETCH(int, answer);
+    // The node control's own reading, whose refusals these are.
+    QVERIFY(m_open.close());
+    QVERIFY(m_open.open(QSize(1000, 700), true));
+    QStringList behind;
+    m_services->setWhileBoxOpen([&](const platform::MessageRequest&) { behind << shownBoxes(); });
+    m_services->answer(platform::MsgAnswer(answer));
+    pane()->setPlainText(formula);
+    pane()->moveCursor(QTextCursor::End);
+    pane()->setFocus();
+    QTest::keyClick(pane(), Qt::Key_Return);
+    QVERIFY(!m_window->miifMaster());
+    QCOMPARE(m_services->shown().size(), 1);
+    QCOMPARE(behind, QStringList());
+}
+
+// A text that gives a tree after a notice shows no box of placeholders behind the notice.
+void TestPaneCode::noPlaceholderShowsBehindANotice()
+{
+    // Read as the node control reads it, the text after the call is told about.
+    QVERIFY(m_open.close());
+    QVERIFY(m_open.open(QSize(1000, 700), true));
+    QStringList behind;
+    m_services->setWhileBoxOpen([&](const platform::MessageRequest&) { behind << shownBoxes(); });
+    m_services->answer(platform::MsgAnswer::Ok);
+    type(u"Iif(a, b, c) & \" kg\""_s);
+    QTest::keyClick(pane(), Qt::Key_Return);
+    QVERIFY(m_window->miifMaster());
+    QCOMPARE(m_services->shown().size(), 1);
+    QVERIFY2(!behind.join(u'\n').contains(u"Valeur si vrai"_s), qPrintable(behind.join(u'\n')));
+    QCOMPARE(shownBoxes(), QStringList{u"a | b | c"_s});
 }
 
 void TestPaneCode::typedFormulaIsColoured()

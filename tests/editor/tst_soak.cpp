@@ -205,8 +205,19 @@ QStringList trailingNotices(const Call& c)
     if (!c.trailing.isEmpty())
         out << QStringLiteral("Du texte a été trouvé à la fin de la fonction Immeditate If. La "
                               "partie de texte : \r\n\"") +
-                   c.trailing + QStringLiteral("\"\r\nsera exclue du traitement.");
+                   c.trailing +
+                   QStringLiteral(
+                       "\"\r\nreste dans la formule, sans contrôle qui lui soit propre.");
     return out;
+}
+
+// The box a reading of the call shows once its tree stands: every notice in one, each
+// text once, a blank line between them; none when there is nothing to tell.
+QStringList noticeBox(const Call& c)
+{
+    QStringList told = trailingNotices(c);
+    told.removeDuplicates();
+    return told.isEmpty() ? QStringList() : QStringList{told.join(QStringLiteral("\r\n\r\n"))};
 }
 
 void collectPaths(const Call& c, const QString& path, QStringList& out)
@@ -617,6 +628,8 @@ public:
             checkDialogue();
         if (m_error.isEmpty())
             checkAll();
+        if (m_error.isEmpty())
+            checkUndoThenRedo();
         return m_error;
     }
 
@@ -644,6 +657,49 @@ private:
         if (answer != MsgAnswer::Ok)
             m_description +=
                 answer == MsgAnswer::Yes ? QStringLiteral(" [Oui]") : QStringLiteral(" [Non]");
+    }
+
+    // What Ctrl+Z then Ctrl+Y must give back: the formula, the tree and every box where it
+    // stood, the pane's text and whether it is open for typing.
+    struct Shown
+    {
+        brelok::TreeSnapshot tree;
+        QString pane;
+        bool locked = false;
+        EEtat etat = brelok::EtatVide;
+        bool operator==(const Shown&) const = default;
+    };
+    Shown shown() const
+    {
+        return {m_window->snapshot(), pane()->toPlainText(), pane()->isLocked(),
+                m_window->meEtat()};
+    }
+
+    // After every step Ctrl+Z then Ctrl+Y gives back what the step left; with nothing to undo,
+    // Ctrl+Z changes nothing.
+    void checkUndoThenRedo()
+    {
+        const Shown before = shown();
+        const bool canUndo = m_window->button(QStringLiteral("Defaire"))->isEnabled();
+        const int boxes = int(m_services.shown().size());
+        QApplication::setActiveWindow(m_window.get());
+        QTest::keyClick(m_window.get(), Qt::Key_Z, Qt::ControlModifier);
+        QCoreApplication::processEvents();
+        flushDeletions();
+        if (canUndo) {
+            QTest::keyClick(m_window.get(), Qt::Key_Y, Qt::ControlModifier);
+            QCoreApplication::processEvents();
+            flushDeletions();
+        }
+        const Shown after = shown();
+        if (expect(after == before,
+                   QStringLiteral("Ctrl+Z then Ctrl+Y gave %1 [%2 boxes] for %3 [%4 boxes]")
+                       .arg(quote(after.pane))
+                       .arg(after.tree.positions.size())
+                       .arg(quote(before.pane))
+                       .arg(before.tree.positions.size())))
+            expect(m_services.shown().size() == boxes && m_services.beeps() == m_expectedBeeps,
+                   QStringLiteral("Ctrl+Z then Ctrl+Y asked or beeped"));
     }
 
     MsgAnswer yesOrNo(QRandomGenerator& rng)
@@ -1012,7 +1068,8 @@ private:
         default:
             text = words.write(*call, false) + QStringLiteral(" + 1");
             box = QStringLiteral("Du texte a été trouvé à la fin de la fonction Immeditate If. La "
-                                 "partie de texte : \r\n\" + 1\"\r\nsera exclue du traitement.");
+                                 "partie de texte : \r\n\" + 1\"\r\nreste dans la formule, sans "
+                                 "contrôle qui lui soit propre.");
             builds = true;
             break;
         }
@@ -1057,7 +1114,7 @@ private:
         const QString text = formulaOf(*same, m_params);
         if (!giveBackText())
             return;
-        for (const QString& notice : trailingNotices(*same))
+        for (const QString& notice : noticeBox(*same))
             expectBox(notice, MsgAnswer::Ok);
         pressKey(pane(), Qt::Key_Return);
         m_tree = std::move(same);
@@ -1323,10 +1380,7 @@ private:
             expectBox(kAskPasteOver, answer);
             yes = answer == MsgAnswer::Yes;
         }
-        if (yes) {
-            for (const QString& notice : trailingNotices(*m_copy))
-                expectBox(notice, MsgAnswer::Ok);
-        }
+        // The copied call was told about when it was first read: its paste tells nothing.
         if (!choose(n, QStringLiteral("mnuContextuelValeur"),
                     QStringLiteral("mnuContextuelValeurColler")))
             return;
@@ -1456,6 +1510,7 @@ private:
         const QPoint grabAt(int(rng.bounded(qMax(1, title->width()))),
                             int(rng.bounded(qMax(1, title->height()))));
         const auto dragsBefore = m_services.drags().size();
+        const QPoint wasAt(n->Left(), n->Top());
         QTest::mousePress(title, Qt::LeftButton, {}, grabAt);
         QTest::mouseRelease(title, Qt::LeftButton, {}, grabAt);
         const auto drags = m_services.drags();
@@ -1511,7 +1566,11 @@ private:
                     .arg(at.x())
                     .arg(at.y());
             dropOn(surface, at);
-            expect(QPoint(n->Left(), n->Top()) == platform::toTwips(at) - grabTwips,
+            // Dropped on the pixel where it is shown, a box stays on its own twips.
+            const QPoint dropped = platform::toTwips(at) - grabTwips;
+            const QPoint now(n->Left(), n->Top());
+            expect(now == dropped ||
+                       (now == wasAt && platform::toPixels(now) == platform::toPixels(dropped)),
                    QStringLiteral("the dropped node is not where it was dropped"));
         } else {
             const QPoint at = surface->mapTo(m_window.get(), onSurface);
@@ -1685,9 +1744,7 @@ private:
         m_countShown = false;
         const int times = 1 + int(rng.bounded(3));
         m_description = QStringLiteral("Ctrl+Z ×%1, Ctrl+Y ×%1").arg(times);
-        // Beyond the steps there are, each key only beeps.
-        const int possible = qMin(times, m_window->history()->index());
-        m_expectedBeeps += 2 * (times - possible);
+        // Beyond the steps there are, the keys do nothing: "Défaire" and "Refaire" are greyed.
         QHash<QString, QPoint> before;
         for (const QString& path : pathsOf(*m_tree))
             before.insert(path, QPoint(node(path)->Left(), node(path)->Top()));
@@ -2057,7 +2114,7 @@ private:
         QStringList shownAgain;
         for (qsizetype i = boxes; i < m_reparseServices.shown().size(); ++i)
             shownAgain << m_reparseServices.shown().at(i).text;
-        if (expect(shownAgain == trailingNotices(*m_tree),
+        if (expect(shownAgain == noticeBox(*m_tree),
                    QStringLiteral("building the formula again shows %1")
                        .arg(quote(shownAgain.join(u"\n")))) &&
             expect(controls.find(kMaster) == master,

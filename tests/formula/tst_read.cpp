@@ -30,11 +30,16 @@ const QString kValueQuoted =
 const QString kOpenQuote =
     QStringLiteral("Q Caractère fermant de la citation de texte non trouvé. Continuer ?");
 
+QString trailingText(const QString& rest)
+{
+    return QStringLiteral("Du texte a été trouvé à la fin de la fonction Immeditate If. La "
+                          "partie de texte : \r\n\"") +
+           rest + QStringLiteral("\"\r\nreste dans la formule, sans contrôle qui lui soit propre.");
+}
+
 QString trailing(const QString& rest)
 {
-    return QStringLiteral("I Du texte a été trouvé à la fin de la fonction Immeditate If. La "
-                          "partie de texte : \r\n\"") +
-           rest + QStringLiteral("\"\r\nsera exclue du traitement.");
+    return QStringLiteral("I ") + trailingText(rest);
 }
 
 QString lineEnds(QChar marker)
@@ -97,6 +102,8 @@ private Q_SLOTS:
     void spansPointIntoTheTextGiven();
     void nestedCallsAreReadInLinearTime();
     void deepestFormulaReadsOnASmallStack();
+    void oneBoxOnceTheTreeStands_data();
+    void oneBoxOnceTheTreeStands();
 };
 
 void TestRead::read_data()
@@ -354,6 +361,59 @@ void TestRead::deepestFormulaReadsOnASmallStack()
     QVERIFY(thread->wait(60000));
     delete thread;
     QVERIFY(read);
+}
+
+void TestRead::oneBoxOnceTheTreeStands_data()
+{
+    QTest::addColumn<QStringList>("params"); // function, separator, marker, quote
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("answers");
+    QTest::addColumn<QString>("box"); // empty for none
+    const QStringList defaults{"Iif", ", ", " _", "\""};
+    const QString gap = QStringLiteral("\r\n\r\n");
+    QTest::newRow("nothing to tell") << defaults << "Iif(a, Iif(b, 1, 2), c)"
+                                     << "" << QString();
+    QTest::newRow("text after the call") << defaults << "Iif(a, b, c) + 1"
+                                         << "" << trailing(" + 1");
+    QTest::newRow("texts after three calls")
+        << defaults << "Iif(a, Iif(b, 1, 2) & \" kg\", Iif(c, 3, 4) & \" g\") & \"!\""
+        << ""
+        << trailing(" & \" kg\"") + gap + trailingText(" & \" g\"") + gap +
+               trailingText(" & \"!\"");
+    QTest::newRow("the same text after two calls, told once")
+        << defaults << "Iif(a, Iif(b, 1, 2) & x, Iif(c, 3, 4) & x)"
+        << "" << trailing(" & x");
+    QTest::newRow("a call that cannot be read, then text after the call")
+        << defaults << "Iif(a, Iif(b), c) & d"
+        << "" << QStringLiteral("E11 ") + kError + kMissing + gap + trailingText(" & d");
+    QTest::newRow("the first help topic: a quoted call")
+        << defaults << "Iif(a, \"Iif(b, c)\", d) + 1"
+        << "" << kValueQuoted + gap + trailingText(" + 1");
+    QTest::newRow("the first help topic after a notice without one")
+        << defaults << "Iif(a, Iif(b, c) & d, 2 * Iif(e, f))"
+        << "" << QStringLiteral("I9 ") + trailingText(" & d") + gap + kValueAfterText.mid(3);
+    QTest::newRow("a question is not in it")
+        << QStringList{"Iif", ", ", "", "\""} << "Iif(a,_\r\nb,_\r\nc) + 1"
+        << "Y" << trailing(" + 1");
+    QTest::newRow("no tree: the refusal comes alone") << defaults << "Iif(a)"
+                                                      << "" << QString();
+}
+
+// What the window tells in one box once the tree stands: the calls that cannot be read and
+// the notices, each once, in the order the tree shows them.
+void TestRead::oneBoxOnceTheTreeStands()
+{
+    QFETCH(QStringList, params);
+    QFETCH(QString, text);
+    QFETCH(QString, answers);
+    QFETCH(QString, box);
+    Script script(answers);
+    const formula::Reading reading =
+        formula::read(text, {params[0], params[1], params[2], params[3]}, script);
+    const std::optional<Diagnosis> one = reading.oneBox();
+    QCOMPARE(one ? describe(*one) : QString(), box);
+    if (one) // it points where the first of them stands
+        QCOMPARE(one->span, reading.diagnoses()[reading.questions.size()].span);
 }
 
 QTEST_GUILESS_MAIN(TestRead)

@@ -77,7 +77,8 @@ formula::Value quotedAsText(formula::Value value)
 }
 
 // The tree of boxes shows what the library reads: the same calls and parts, and the
-// same boxes in the same order.
+// same boxes in the same order: the questions, then the refusal, or once the tree stands
+// everything else in one box.
 QString compareWithLibrary(Run& run, const Input& input)
 {
     BitAnswers answers(input);
@@ -86,7 +87,10 @@ QString compareWithLibrary(Run& run, const Input& input)
         run.master->LectureComplete() ? formula::Grammar::Complete : formula::Grammar::Documented);
     QStringList expected;
     for (const formula::Diagnosis& d : reading.diagnoses())
-        expected << describeBox(boxOf(d));
+        if (d.isQuestion() || !reading.hasTree())
+            expected << describeBox(boxOf(d));
+    if (const std::optional<formula::Diagnosis> box = reading.oneBox())
+        expected << describeBox(boxOf(*box));
     const QStringList shown = describeBoxes(run.fixture.services.shown());
     if (shown != expected)
         return QStringLiteral("the tree shows the boxes\n  %1\nthe library reads\n  %2")
