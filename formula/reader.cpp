@@ -415,10 +415,13 @@ private:
             return 1;
         }
         if (calls.empty()) {
-            if (part >= 2)
-                readValue(value, range); // plain text, or a call in quotes
-            else
-                value.text = slice(range).toString();
+            value.text = slice(range).toString();
+            // A value that is a call in quotes is told about, as the documented reading
+            // does; any other call in quotes is the text's own.
+            const CallMatch quoted = findCall(w, m_out.params.function, range.from, range.to);
+            if (part >= 2 && quoted.found() && nonBlankBefore(w, range.from, quoted.name) == 1 &&
+                !m_out.params.quote.isEmpty() && value.text.startsWith(m_out.params.quote))
+                readValue(value, range);
             return 0;
         }
         value.kind = Value::Kind::Mixed;

@@ -10,6 +10,8 @@
 
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 formula::Reading readWhole(const QString& text, const formula::TextParams& params)
 {
@@ -26,6 +28,8 @@ private Q_SLOTS:
     void realFormulas_data();
     void realFormulas();
     void documentedReadingRefusesWhatTheCompleteReads();
+    void callsInQuotesAreText_data();
+    void callsInQuotesAreText();
     void piecesPointIntoTheTextGiven();
     void deepestFormulaReadsOnASmallStack();
 };
@@ -239,6 +243,39 @@ void TestComplete::documentedReadingRefusesWhatTheCompleteReads()
              (QStringList{"P [[x][y]][1]"}));
     QCOMPARE(formula::outline(readWhole(QStringLiteral("IIf([x, y], 1)"), access).formula),
              (QStringList{"P [[x, y]][1]~"}));
+}
+
+void TestComplete::callsInQuotesAreText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("calls");
+    QTest::addColumn<QList<int>>("boxes");
+    // A value that is a call in quotes is told about, as the documented reading does.
+    QTest::newRow("a value that is a quoted call")
+        << u"Iif(a, \"Iif(b, c)\", d)"_s << QStringList{u"P [a][\"Iif(b, c)\"][d]"_s}
+        << QList<int>{70};
+    QTest::newRow("a quoted call after text")
+        << u"Iif(a, x & \"Iif(b, c)\", d)"_s << QStringList{u"P [a][x & \"Iif(b, c)\"][d]"_s}
+        << QList<int>{};
+    QTest::newRow("a quoted call in the condition")
+        << u"Iif([Code] = \"Iif(\", 1, 2)"_s << QStringList{u"P [[Code] = \"Iif(\"][1][2]"_s}
+        << QList<int>{};
+    QTest::newRow("a quoted call beside a call")
+        << u"\"Iif(a, b)\" & Iif(c, d)"_s
+        << QStringList{u"F [\"Iif(a, b)\" & «*»]"_s, u"P [c][d]~"_s} << QList<int>{};
+}
+
+void TestComplete::callsInQuotesAreText()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, calls);
+    QFETCH(QList<int>, boxes);
+    const formula::Reading reading = readWhole(text, {});
+    QCOMPARE(formula::outline(reading.formula), calls);
+    QList<int> told;
+    for (const formula::Diagnosis& d : reading.diagnoses())
+        told << d.help;
+    QCOMPARE(told, boxes);
 }
 
 // Each piece, text or call, points at its own characters in what the user typed, across the
