@@ -101,6 +101,32 @@ copy_master_text
 expect_clipboard "after the edit" 'Iif(x < 1, "oui", Iif(b = "x", 1, Iif(c, 2, 3)))'
 echo "ok: the edited part comes back in the formula"
 
+# A formula as a spreadsheet shows it: "=" first, a call wrapped in Sum with a call in its
+# condition, and a second call beside it. Each call gets its box below the formula's own box;
+# the text around them stays. The condition that holds a call is edited whole; undone, the
+# formula is as it was, and copies out unchanged.
+formula='=Sum(Iif(Iif(IsNull([Fin]), Date(), [Fin]) > [Echeance], 1, 0)) + Iif([Urgent], 2, 0)'
+replace_tree "$formula"
+copy_pane_text
+expect_clipboard "read whole" "$formula"
+import -window "$wid" "$out/brelok-e2e-complete.png"
+first_call_condition="$((master_x + 40)) $((112 + 3900 / 15 + 31))" # the tree area ends below it
+click "$first_call_condition" 1
+xdotool key ctrl+a
+xdotool type --delay 20 'Nz(Iif(IsNull([Fin]), Date(), [Fin])) > [Echeance]'
+xdotool key Return
+sleep 0.6
+xdotool key Return # Yes: the call in the condition is read again
+sleep 0.8
+copy_pane_text
+expect_clipboard "after editing a condition that holds a call" \
+    '=Sum(Iif(Nz(Iif(IsNull([Fin]), Date(), [Fin])) > [Echeance], 1, 0)) + Iif([Urgent], 2, 0)'
+xdotool key ctrl+z
+sleep 0.8
+copy_pane_text
+expect_clipboard "undone" "$formula"
+echo "ok: a formula read whole, a part holding a call edited, undone and copied out unchanged"
+
 # A formula with a refused nested call and text after the call: nothing of it is lost.
 formula='Iif([A] > 0, Iif([B], "x, y"), Iif(c)) & " (" & [Unité] & ")"'
 replace_tree "$formula"
