@@ -38,9 +38,13 @@ void CtlIif::rebuildOwnText()
         return;
     }
     const QString& faux = m_parts[ESelectedPartFaux - 1];
+    formula::TextParams params = textParams();
+    // Read completely, text may stand before the call: the name's blanks would add to it.
+    if (m_complete)
+        params.function = params.function.trimmed();
     m_texte =
         m_avant + formula::writeCall(
-                      textParams(), m_parts[ESelectedPartCond - 1], m_parts[ESelectedPartVrai - 1],
+                      params, m_parts[ESelectedPartCond - 1], m_parts[ESelectedPartVrai - 1],
                       faux.isEmpty() ? std::nullopt : std::optional<QStringView>(faux), m_suite);
 }
 

@@ -289,6 +289,15 @@ QString writeCall(const TextParams& params, QStringView condition, QStringView i
     return text + u')' + trailing;
 }
 
+TextParams writingParams(const Value& formula, const TextParams& params)
+{
+    if (formula.kind != Value::Kind::Mixed)
+        return params;
+    TextParams trimmed = params;
+    trimmed.function = params.function.trimmed();
+    return trimmed;
+}
+
 namespace {
 // A value written, its calls taken in order from those written already.
 QString writtenValue(const Value& value, std::vector<QString>::iterator& written)
@@ -364,7 +373,7 @@ QString write(const Call& root, const TextParams& params)
 QString write(const Value& value, const TextParams& params)
 {
     std::vector<QString> written;
-    writeCalls(topCalls(value), params, written);
+    writeCalls(topCalls(value), writingParams(value, params), written);
     auto first = written.begin();
     return writtenValue(value, first);
 }

@@ -142,6 +142,9 @@ QStringList outline(const Value& formula);
 // continuation marker is written.
 QString write(const Call& call, const TextParams& params);
 QString write(const Value& value, const TextParams& params);
+// The parameters a formula is written with: text standing around calls takes in none of the
+// blanks a function name may be given with, or each writing would add them again.
+TextParams writingParams(const Value& formula, const TextParams& params);
 
 // The same for one call whose nested calls are written already.
 QString writeCall(const TextParams& params, QStringView condition, QStringView ifTrue,

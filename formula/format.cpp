@@ -178,8 +178,9 @@ private:
 };
 } // namespace
 
-QString format(const Value& formula, const TextParams& params, const FormatOptions& options)
+QString format(const Value& formula, const TextParams& given, const FormatOptions& options)
 {
+    const TextParams params = writingParams(formula, given);
     Layout layout(params, options, topCalls(formula));
     layout.layOut(formula);
     return layout.text();

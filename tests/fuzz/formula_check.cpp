@@ -172,10 +172,6 @@ QString checkReading(const Input& input, formula::Grammar grammar, formula::Read
     if (!onlyTrailingNotices(boxes) || anyKeptAsTyped(reading.formula) ||
         reading.params.separator.trimmed().size() != 1)
         return {};
-    // A name written with its blanks brings them into the text around a call.
-    if (grammar == formula::Grammar::Complete &&
-        reading.params.function != reading.params.function.trimmed())
-        return {};
     const QString written = formula::write(reading.formula, reading.params);
     if (!input.params.continuation.isEmpty() && written.contains(input.params.continuation))
         return {}; // the marker would be taken out of the text written
