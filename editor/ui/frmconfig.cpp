@@ -62,7 +62,7 @@ FrmConfig::FrmConfig(Settings& settings, PanelWriter writePanel, QWidget* parent
 {
     setObjectName(QStringLiteral("frmConfig"));
     setWindowTitle(QStringLiteral("Configuration de Brelok"));
-    setFixedSize(platform::toPixels(QSize(4830, 4365)));
+    setFixedSize(platform::toPixels(QSize(4830, 4845)));
     QFont designFont;
     designFont.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
                             QStringLiteral("Tahoma"), QStringLiteral("Arial"),
@@ -71,7 +71,7 @@ FrmConfig::FrmConfig(Settings& settings, PanelWriter writePanel, QWidget* parent
     designFont.setPointSize(8);
     setFont(designFont);
 
-    Frame1 = place(new QGroupBox(this), 120, 120, 4575, 3495);
+    Frame1 = place(new QGroupBox(this), 120, 120, 4575, 3975);
     Frame1->setObjectName(QStringLiteral("Frame1"));
 
     struct Row
@@ -182,10 +182,33 @@ FrmConfig::FrmConfig(Settings& settings, PanelWriter writePanel, QWidget* parent
     }
     connect(spnNiveaux, &QSpinBox::valueChanged, this, [this] { cmdOk->setEnabled(true); });
 
-    cmdOk = place(new QPushButton(QStringLiteral("Ok"), this), 120, 3840, 2175, 375);
+    // How formulas are read, below the limit.
+    lblLecture = place(new QLabel(QStringLiteral("Lecture :"), Frame1), 480, 3060, 1575, 255);
+    lblLecture->setObjectName(QStringLiteral("lblLecture"));
+    lblLecture->setFont(lblConfig[0]->font());
+    cboLecture = place(new QComboBox(Frame1), 2040, 3000, 2055, 375);
+    cboLecture->setObjectName(QStringLiteral("cboLecture"));
+    cboLecture->addItem(QStringLiteral("Complète"));
+    cboLecture->addItem(QStringLiteral("Stricte"));
+    cboLecture->setToolTip(QStringLiteral("Complète : chaque appel, où qu'il soit ; stricte : un "
+                                          "seul appel, en tête du texte"));
+    for (QWidget* widget : {static_cast<QWidget*>(lblLecture), static_cast<QWidget*>(cboLecture)}) {
+        setHelpContext(widget, 60);
+        widget->setWhatsThis(
+            QStringLiteral("Complète : chaque appel de la fonction est lu, où qu'il soit (après "
+                           "un « = », dans une autre fonction, à côté d'un autre appel, dans une "
+                           "condition), et le texte autour est gardé. Stricte : un seul appel, en "
+                           "tête du texte, sans appel dans sa condition."));
+    }
+    connect(cboLecture, &QComboBox::activated, this, [this] {
+        cmdOk->setEnabled(true);
+        showMatchingPreset();
+    });
+
+    cmdOk = place(new QPushButton(QStringLiteral("Ok"), this), 120, 4320, 2175, 375);
     cmdOk->setObjectName(QStringLiteral("cmdOk"));
     cmdOk->setEnabled(false);
-    cmdAnnuler = place(new QPushButton(QStringLiteral("Annuler"), this), 2520, 3840, 2175, 375);
+    cmdAnnuler = place(new QPushButton(QStringLiteral("Annuler"), this), 2520, 4320, 2175, 375);
     cmdAnnuler->setObjectName(QStringLiteral("cmdAnnuler"));
     // Enter in any field validates as "Ok" does; Escape cancels, as the dialog does.
     cmdOk->setDefault(true);
@@ -197,6 +220,7 @@ FrmConfig::FrmConfig(Settings& settings, PanelWriter writePanel, QWidget* parent
     setTabOrder(txtCitation, txtSaut);
     setTabOrder(txtSaut, txtSeparateur);
     setTabOrder(txtSeparateur, spnNiveaux);
+    setTabOrder(spnNiveaux, cboLecture);
 
     connect(cmdOk, &QPushButton::clicked, this, &FrmConfig::cmdOk_Click);
     connect(cmdAnnuler, &QPushButton::clicked, this, &QDialog::reject);
@@ -213,6 +237,7 @@ bool FrmConfig::ShowConfig()
         const QSignalBlocker quiet(spnNiveaux); // filling the fields changes nothing yet
         spnNiveaux->setValue(m_settings.niveauxMax);
     }
+    cboLecture->setCurrentIndex(m_settings.completeReading ? 0 : 1);
     showMatchingPreset();
     execModal();
     return mbModifie;
@@ -227,14 +252,17 @@ void FrmConfig::applyPreset(int index)
     txtSeparateur->setText(p.separator);
     txtSaut->setText(p.continuation);
     txtCitation->setText(p.quote);
+    // The programs these presets are for write formulas the complete reading reads whole.
+    cboLecture->setCurrentIndex(0);
 }
 
-// The first preset the four fields hold, or "Personnalisé". The function's name is compared
-// whatever its case, as the formulas are read.
+// The first preset the four fields hold, read completely, or "Personnalisé". The function's name
+// is compared whatever its case, as the formulas are read.
 void FrmConfig::showMatchingPreset()
 {
     int index = 0;
-    for (size_t i = 0; i < formula::dialects().size() && index == 0; ++i) {
+    for (size_t i = 0;
+         i < formula::dialects().size() && index == 0 && cboLecture->currentIndex() == 0; ++i) {
         const formula::TextParams& p = formula::dialects()[i].params;
         if (p.function.compare(txtFonction->text(), Qt::CaseInsensitive) == 0 &&
             p.separator == txtSeparateur->text() && p.continuation == txtSaut->text() &&
@@ -280,6 +308,7 @@ void FrmConfig::storeParametres()
     m_settings.params = {txtFonction->text(), txtSeparateur->text(), txtSaut->text(),
                          txtCitation->text()};
     m_settings.niveauxMax = spnNiveaux->value();
+    m_settings.completeReading = cboLecture->currentIndex() == 0;
     const platform::WriteResult written = m_settings.saveParametres();
     if (!written.ok) {
         // What was stored before the refusal stays stored.

@@ -18,7 +18,8 @@ class Services;
 
 namespace brelok {
 
-// The configuration dialog of the four text parameters and of the nesting limit of the checks:
+// The configuration dialog of the four text parameters, of the nesting limit of the checks and
+// of how formulas are read:
 // it checks them, stores them in the settings, and shows the parameters in the
 // main window's status panels 1 to 4.
 class FrmConfig : public QDialog
@@ -62,6 +63,8 @@ private:
     QComboBox* cboPrereglage;
     QLabel* lblNiveaux;
     QSpinBox* spnNiveaux;
+    QLabel* lblLecture;
+    QComboBox* cboLecture; // 0: complete, 1: the node control's own reading
     QPushButton* cmdOk;
     QPushButton* cmdAnnuler;
 };

@@ -136,6 +136,7 @@ private Q_SLOTS:
     void presetsFillTheFields();
     void presetFollowsTheFields_data();
     void presetFollowsTheFields();
+    void theReadingIsChosenAndKept();
 };
 
 void TestFrmConfig::init()
@@ -154,7 +155,7 @@ void TestFrmConfig::controls_data()
 
     const QString frame = u"Frame1"_s;
     const QString dialog = u"frmConfig"_s;
-    QTest::newRow("Frame1") << frame << dialog << QRect(120, 120, 4575, 3495) << QString() << 0
+    QTest::newRow("Frame1") << frame << dialog << QRect(120, 120, 4575, 3975) << QString() << 0
                             << QString();
     QTest::newRow("lblPréréglage") << u"lblPréréglage"_s << frame << QRect(480, 180, 1575, 255)
                                    << u"Préréglage :"_s << 20 << QString();
@@ -185,9 +186,15 @@ void TestFrmConfig::controls_data()
     QTest::newRow("spnNiveaux") << u"spnNiveaux"_s << frame << QRect(3480, 2520, 615, 375)
                                 << QString() << 107
                                 << u"Un appel imbriqué plus profond est signalé"_s;
-    QTest::newRow("cmdOk") << u"cmdOk"_s << dialog << QRect(120, 3840, 2175, 375) << u"Ok"_s << 0
+    QTest::newRow("lblLecture") << u"lblLecture"_s << frame << QRect(480, 3060, 1575, 255)
+                                << u"Lecture :"_s << 60 << QString();
+    QTest::newRow("cboLecture") << u"cboLecture"_s << frame << QRect(2040, 3000, 2055, 375)
+                                << QString() << 60
+                                << u"Complète : chaque appel, où qu'il soit ; stricte : un seul "
+                                   "appel, en tête du texte"_s;
+    QTest::newRow("cmdOk") << u"cmdOk"_s << dialog << QRect(120, 4320, 2175, 375) << u"Ok"_s << 0
                            << QString();
-    QTest::newRow("cmdAnnuler") << u"cmdAnnuler"_s << dialog << QRect(2520, 3840, 2175, 375)
+    QTest::newRow("cmdAnnuler") << u"cmdAnnuler"_s << dialog << QRect(2520, 4320, 2175, 375)
                                 << u"Annuler"_s << 0 << QString();
 }
 
@@ -204,7 +211,7 @@ void TestFrmConfig::controls()
     Settings settings(services);
     FrmConfig dialog(settings);
     QCOMPARE(dialog.windowTitle(), u"Configuration de Brelok"_s);
-    QCOMPARE(dialog.size(), platform::toPixels(QSize(4830, 4365)));
+    QCOMPARE(dialog.size(), platform::toPixels(QSize(4830, 4845)));
     QVERIFY(!dialog.findChild<QPushButton*>(u"cmdOk"_s)->isEnabled());
 
     auto* control = dialog.findChild<QWidget*>(name);
@@ -233,9 +240,9 @@ void TestFrmConfig::focusOrder()
             order.append(widget->objectName());
         widget = widget->nextInFocusChain();
     } while (widget->objectName() != u"cmdOk"_s);
-    QCOMPARE(order,
-             QStringList({u"cmdOk"_s, u"cmdAnnuler"_s, u"cboPréréglage"_s, u"txtFonction"_s,
-                          u"txtCitation"_s, u"txtSaut"_s, u"txtSéparateur"_s, u"spnNiveaux"_s}));
+    QCOMPARE(order, QStringList({u"cmdOk"_s, u"cmdAnnuler"_s, u"cboPréréglage"_s, u"txtFonction"_s,
+                                 u"txtCitation"_s, u"txtSaut"_s, u"txtSéparateur"_s,
+                                 u"spnNiveaux"_s, u"cboLecture"_s}));
 }
 
 void TestFrmConfig::typingStopsAtTheLengthLimit_data()
@@ -623,6 +630,39 @@ void TestFrmConfig::presetFollowsTheFields()
     QVERIFY(!dialog.ShowConfig());
     QCOMPARE(opened, opensOn);
     QCOMPARE(after, shows);
+}
+
+// "Lecture" is kept in the settings as "complete" or "stricte", complete by default and for
+// every preset; a reading chosen by hand is no preset's.
+void TestFrmConfig::theReadingIsChosenAndKept()
+{
+    ScriptedServices services;
+    DrivenConfig dialog(services);
+    QVERIFY(dialog.settings.completeReading);
+    QString shownWithStrict;
+    dialog.user = [&](DrivenConfig& d) {
+        auto* reading = d.findChild<QComboBox*>(u"cboLecture"_s);
+        QCOMPARE(reading->currentText(), u"Complète"_s);
+        reading->setFocus();
+        QTest::keyClick(reading, Qt::Key_Down); // "Stricte"
+        shownWithStrict = d.findChild<QComboBox*>(u"cboPréréglage"_s)->currentText();
+        d.button(u"cmdOk"_s)->click();
+    };
+    QVERIFY(dialog.ShowConfig());
+    QCOMPARE(shownWithStrict, u"Personnalisé"_s);
+    QVERIFY(!dialog.settings.completeReading);
+    QCOMPARE(services.storedSetting(u"Brelok"_s, u"Paramètres"_s, u"Lecture"_s), u"stricte"_s);
+
+    // A preset reads completely again.
+    dialog.user = [&](DrivenConfig& d) {
+        auto* presets = d.findChild<QComboBox*>(u"cboPréréglage"_s);
+        presets->setFocus();
+        QTest::keyClick(presets, Qt::Key_Down); // "Access / VBA"
+        QCOMPARE(d.findChild<QComboBox*>(u"cboLecture"_s)->currentText(), u"Complète"_s);
+        d.button(u"cmdOk"_s)->click();
+    };
+    QVERIFY(dialog.ShowConfig());
+    QCOMPARE(services.storedSetting(u"Brelok"_s, u"Paramètres"_s, u"Lecture"_s), u"complete"_s);
 }
 
 QTEST_MAIN(TestFrmConfig)

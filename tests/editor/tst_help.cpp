@@ -122,7 +122,7 @@ void TestHelp::dialogTopicsAreInTheShippedFile()
         QVERIFY2(help.contains(topic), qPrintable(widget->objectName()));
         QVERIFY(!widget->whatsThis().isEmpty());
     }
-    QCOMPARE(withTopic, 12);
+    QCOMPARE(withTopic, 14); // the two fields of the reading included
 }
 
 void TestHelp::parse_data()
