@@ -15,6 +15,7 @@
 #include <platform/testing/test_main.h>
 
 #include <QAction>
+#include <QLabel>
 #include <QTest>
 #include <QUndoStack>
 
@@ -39,6 +40,7 @@ private Q_SLOTS:
     void pastingIntoAPartWithCallsReplacesThem();
     void theFormulasOwnBoxIsEditedWhole();
     void theStrictSettingReadsAsTheControl();
+    void whatTheFormulaDecidesCoversEveryCall();
 
 private:
     CtlIif* node(const QString& name) const
@@ -278,6 +280,35 @@ void TestCompleteWindow::theStrictSettingReadsAsTheControl()
     build(u"=Iif(a, 1, 2)"_s);
     QVERIFY(!m_open.window->miifMaster());
     QVERIFY(m_open.services->shown().last().text.contains(u"précédée par du texte"_s));
+}
+
+// Paths, the simulation, the checks and collapse work on the boxes of calls standing in text,
+// side by side or in a condition.
+void TestCompleteWindow::whatTheFormulaDecidesCoversEveryCall()
+{
+    build(u"Iif([Urgent], 1, 1) + Iif(Iif(b, c, d) > 0, 2, 3)"_s);
+    CtlIif* master = m_open.window->miifMaster();
+    QVERIFY(master->isFormulaBox());
+    // A call in a condition is reached as the call that holds it is.
+    QCOMPARE(node(u"iifMaster2C1"_s)->conditionPath(), u"TOUJOURS"_s);
+    QCOMPARE(node(u"iifMaster2C1"_s)->conditionPath(morvane::ESelectedPartVrai), u"b"_s);
+    // The first call's values are the same: the checks say so, on that call.
+    const auto& findings = m_open.window->logic().findings();
+    QCOMPARE(findings.size(), size_t(1));
+    QCOMPARE(m_open.window->logic().nodes()[size_t(findings[0].call)].data(),
+             node(u"iifMaster1"_s));
+    // Four values the formula can give, two of each call's; the condition's call gives none.
+    QTest::keyClick(m_open.window.get(), Qt::Key_F5);
+    QCOMPARE(m_open.window->simulationPanel()->text(), u"4 valeurs possibles"_s);
+    QTest::mouseClick(node(u"iifMaster1"_s)->partLabel(1), Qt::LeftButton, {}, QPoint(3, 3));
+    QCOMPARE(m_open.window->simulationPanel()->text(), u"3 valeurs possibles"_s);
+    QTest::keyClick(m_open.window.get(), Qt::Key_F5);
+    // Collapsed, the formula's box hides every call below it.
+    QTest::mouseClick(master->titleLabel(1), Qt::LeftButton);
+    QTest::keyClick(master, Qt::Key_Minus);
+    QCOMPARE(boxes(), QStringList{u"iifMaster Formule"_s});
+    QTest::keyClick(master, Qt::Key_Plus);
+    QCOMPARE(boxes().size(), 4);
 }
 
 BRELOK_TEST_MAIN(TestCompleteWindow)
