@@ -291,7 +291,25 @@ QString writeCall(const TextParams& params, QStringView condition, QStringView i
 
 TextParams writingParams(const Value& formula, const TextParams& params)
 {
-    if (formula.kind != Value::Kind::Mixed)
+    if (params.function == params.function.trimmed())
+        return params;
+    // Text stands around calls somewhere: the formula itself, or a part of a call in it.
+    bool textAroundCalls = false;
+    std::vector<const Value*> pending{&formula};
+    while (!pending.empty() && !textAroundCalls) {
+        const Value& v = *pending.back();
+        pending.pop_back();
+        textAroundCalls = v.kind == Value::Kind::Mixed;
+        for (const Value& piece : v.pieces)
+            pending.push_back(&piece);
+        if (const Call* c = v.call.get()) {
+            pending.push_back(&c->condition);
+            pending.push_back(&c->ifTrue);
+            if (c->ifFalse)
+                pending.push_back(&*c->ifFalse);
+        }
+    }
+    if (!textAroundCalls)
         return params;
     TextParams trimmed = params;
     trimmed.function = params.function.trimmed();
