@@ -4,7 +4,10 @@ namespace brelok {
 
 void TreeFind::search(const std::vector<formula::CallPlace>& calls, const QString& needle)
 {
-    const Match was = m_current >= 0 ? m_matches[size_t(m_current)] : Match{-1, 0};
+    // The same search over a tree that changed keeps its place; a new search starts at the
+    // first match.
+    const Match was =
+        m_current >= 0 && needle == m_needle ? m_matches[size_t(m_current)] : Match{-1, 0};
     m_needle = needle;
     m_matches.clear();
     m_current = -1;

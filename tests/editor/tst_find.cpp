@@ -82,7 +82,12 @@ void TestFind::enterGoesFromMatchToMatch()
     QCOMPARE(status(), u"3 / 3"_s);
     QVERIFY(field()->hasFocus()); // typing goes on in the bar
 
-    QTest::keyClicks(field(), u"x"_s);
+    // Another search starts at its first match, wherever the one before stood.
+    QTest::keyClick(field(), Qt::Key_Backspace);
+    QCOMPARE(status(), u"1 / 3"_s);
+    QTest::keyClick(field(), Qt::Key_Return, Qt::ShiftModifier);
+    QCOMPARE(status(), u"3 / 3"_s);
+    QTest::keyClicks(field(), u"xx"_s);
     QCOMPARE(status(), u"0 / 0"_s);
     QTest::keyClick(field(), Qt::Key_Escape);
     QVERIFY(!m_open.window->findBar()->isVisible());
