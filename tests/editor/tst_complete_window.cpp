@@ -5,6 +5,7 @@
 // works on these boxes, and undo brings each step back.
 #include "window_fixture.h"
 
+#include <findbar.h>
 #include <frmiif.h>
 #include <textpane.h>
 
@@ -16,6 +17,7 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTest>
 #include <QUndoStack>
 
@@ -41,6 +43,7 @@ private Q_SLOTS:
     void theFormulasOwnBoxIsEditedWhole();
     void theStrictSettingReadsAsTheControl();
     void whatTheFormulaDecidesCoversEveryCall();
+    void theTextAndTheBoxesAreLinked();
 
 private:
     CtlIif* node(const QString& name) const
@@ -309,6 +312,30 @@ void TestCompleteWindow::whatTheFormulaDecidesCoversEveryCall()
     QCOMPARE(boxes(), QStringList{u"iifMaster Formule"_s});
     QTest::keyClick(master, Qt::Key_Plus);
     QCOMPARE(boxes().size(), 4);
+}
+
+// The mouse over a box standing in text, or over its part, shows that text in the pane; find
+// reaches the parts of every call.
+void TestCompleteWindow::theTextAndTheBoxesAreLinked()
+{
+    build(u"=Sum(Iif(a, 2 * Iif(b, 10, 20), 0)) + Iif(c, 1, 2)"_s);
+    const auto linked = [this] {
+        for (const QTextEdit::ExtraSelection& s : pane()->extraSelections())
+            if (s.format.background().color() == QColor(0xCF, 0xE8, 0xFC))
+                return s.cursor.selectedText();
+        return QString();
+    };
+    CtlIif* nested = node(u"iifMaster1V1"_s);
+    QVERIFY(nested);
+    QTest::mouseMove(nested->titleLabel(1), QPoint(5, 5));
+    QTRY_COMPARE(linked(), u"Iif(b, 10, 20)"_s);
+    QTest::mouseMove(node(u"iifMaster1"_s)->partLabel(2), QPoint(5, 5));
+    QTRY_COMPARE(linked(), u"2 * Iif(b, 10, 20)"_s);
+    QTest::mouseMove(node(u"iifMaster2"_s)->partLabel(1), QPoint(3, 3));
+    QTRY_COMPARE(linked(), u"c"_s);
+    QTest::keyClick(m_open.window.get(), Qt::Key_F, Qt::ControlModifier);
+    QTest::keyClicks(m_open.window->findBar()->field(), u"20"_s);
+    QCOMPARE(m_open.window->findBar()->status(), u"1 / 2"_s); // the value, and the call's own
 }
 
 BRELOK_TEST_MAIN(TestCompleteWindow)
