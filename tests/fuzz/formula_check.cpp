@@ -10,8 +10,7 @@
 #include <formula/tokens.h>
 #include <formula/whatif.h>
 
-#include <QRegularExpression>
-
+#include <algorithm>
 #include <vector>
 
 namespace fuzzing {
@@ -124,10 +123,16 @@ QString checkLogic(const formula::Value& formula, const formula::TextParams& par
         if (f.call < 0 || size_t(f.call) >= calls.size() || f.text.isEmpty() || f.help < 101 ||
             f.help > 108)
             return QStringLiteral("a finding out of place");
-    // Before any mark, the values left possible are those whose path is not JAMAIS.
+    // Every value on one path; before any mark, the values left possible are those whose path
+    // is not JAMAIS.
+    qsizetype paths = 0;
     qsizetype taken = 0;
-    formula::visitOutcomes(formula, params.quoteChar(),
-                           [&taken](const formula::Outcome& o) { taken += o.never ? 0 : 1; });
+    formula::visitOutcomes(formula, params.quoteChar(), [&](const formula::Outcome& o) {
+        ++paths;
+        taken += o.never ? 0 : 1;
+    });
+    if (paths != countOutcomes(calls))
+        return QStringLiteral("a value without its path");
     if (formula::simulate(calls, {}, params.quoteChar()).possible != taken)
         return QStringLiteral("a simulation that counts otherwise than the paths");
     // Marks from the input's bytes, one condition in three.
@@ -142,18 +147,16 @@ QString checkLogic(const formula::Value& formula, const formula::TextParams& par
             formula::pathToValue(calls, int(calls.size()) - 1, false, params.quoteChar()))
             .isEmpty())
         return QStringLiteral("a path with no words");
-    qsizetype paths = 0;
-    formula::visitOutcomes(formula, params.quoteChar(),
-                           [&paths](const formula::Outcome&) { ++paths; });
-    if (paths != countOutcomes(calls))
-        return QStringLiteral("a value without its path");
     return {};
 }
 
 // One reading of the input: a tree, or why there is none, never both; spans in the text;
 // the questions first; and a formula read without a word but about the text after a call
 // writes back to a text that reads the same, laid out or not.
-QString checkReading(const Input& input, formula::Grammar grammar, formula::Reading& reading)
+// `logicChecked`: a formula whose logic was checked already; the logic of the same formula
+// says the same and is not checked again.
+QString checkReading(const Input& input, formula::Grammar grammar, formula::Reading& reading,
+                     const formula::Value* logicChecked = nullptr)
 {
     BitAnswers answers(input);
     reading = formula::read(input.text, input.params, answers, formula::Role::Master, grammar);
@@ -167,8 +170,10 @@ QString checkReading(const Input& input, formula::Grammar grammar, formula::Read
             return QStringLiteral("a question among the other boxes");
     if (!reading.hasTree())
         return {};
-    if (const QString logic = checkLogic(reading.formula, reading.params, input); !logic.isEmpty())
-        return logic;
+    if (!logicChecked || !formula::sameFormula(*logicChecked, reading.formula))
+        if (const QString logic = checkLogic(reading.formula, reading.params, input);
+            !logic.isEmpty())
+            return logic;
     if (!onlyTrailingNotices(boxes) || anyKeptAsTyped(reading.formula) ||
         reading.params.separator.trimmed().size() != 1)
         return {};
@@ -239,13 +244,16 @@ QString checkFormula(const QByteArray& data)
         !wrong.isEmpty())
         return wrong;
     formula::Reading complete;
-    if (const QString wrong = checkReading(input, formula::Grammar::Complete, complete);
+    if (const QString wrong = checkReading(input, formula::Grammar::Complete, complete,
+                                           documented.hasTree() ? &documented.formula : nullptr);
         !wrong.isEmpty())
         return u"complete reading: " + wrong;
     // What the documented reading reads without a word, the complete one reads the same,
     // brackets aside: they hide a separator from the complete reading only.
     if (documented.hasTree() && documented.diagnoses().empty() &&
-        !input.text.contains(QRegularExpression(QStringLiteral("[\\[\\]{}]"))) &&
+        std::none_of(
+            input.text.begin(), input.text.end(),
+            [](QChar ch) { return ch == u'[' || ch == u']' || ch == u'{' || ch == u'}'; }) &&
         (!complete.hasTree() || !complete.diagnoses().empty() ||
          !formula::sameFormula(complete.formula, documented.formula) ||
          formula::write(complete.formula, complete.params) !=
