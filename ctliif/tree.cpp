@@ -50,8 +50,9 @@ CtlIif* CtlIif::createChild(ESelectedPart part, qint32 rank)
         platform::OwnerForm* form = owner();
         if (!form)
             return nullptr;
-        QWidget* container =
-            m_containerId.isEmpty() ? nullptr : form->controls().find(m_containerId);
+        auto* container = m_containerId.isEmpty()
+                              ? nullptr
+                              : qobject_cast<QWidget*>(form->controls().find(m_containerId));
         child = qobject_cast<CtlIif*>(form->controls().add(kClassId, childName, container));
         if (!child)
             return nullptr;

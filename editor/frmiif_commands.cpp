@@ -346,7 +346,7 @@ void frmIif::commandAide()
 
 void frmIif::dropControl(QWidget* target, const QString& controlName, QPoint pixels)
 {
-    QWidget* dragged = controls().find(controlName);
+    QObject* dragged = controls().find(controlName);
     if (!dragged)
         return;
     const QPoint at = platform::toTwips(pixels);

@@ -1,28 +1,41 @@
 #include "platform/control_collection.h"
 
 #include "platform/control_registry.h"
+#include "platform/windowless_control.h"
+
+#include <QWidget>
 
 #include <algorithm>
 
 namespace platform {
 
+namespace {
+void hideControl(QObject* control)
+{
+    if (auto* widget = qobject_cast<QWidget*>(control))
+        widget->hide();
+    else if (auto* windowless = qobject_cast<WindowlessControl*>(control))
+        windowless->hide();
+}
+} // namespace
+
 ControlCollection::ControlCollection(QWidget* form) : m_form(form) {}
 
-QWidget* ControlCollection::add(const QString& classId, const QString& name, QWidget* container)
+QObject* ControlCollection::add(const QString& classId, const QString& name, QWidget* container)
 {
     if (name.isEmpty() || find(name) != nullptr)
         return nullptr;
-    QWidget* control = ControlRegistry::create(classId, container ? container : m_form);
+    QObject* control = ControlRegistry::create(classId, container ? container : m_form);
     if (control == nullptr)
         return nullptr;
     control->setObjectName(name);
     // An explicit hide keeps it hidden when its parent is shown later.
-    control->hide();
+    hideControl(control);
     m_entries.insert(name, {control, m_added++});
     return control;
 }
 
-bool ControlCollection::adopt(QWidget* control)
+bool ControlCollection::adopt(QObject* control)
 {
     if (control == nullptr || control->objectName().isEmpty() || find(control->objectName()))
         return false;
@@ -30,7 +43,7 @@ bool ControlCollection::adopt(QWidget* control)
     return true;
 }
 
-QWidget* ControlCollection::find(const QString& name) const
+QObject* ControlCollection::find(const QString& name) const
 {
     const auto it = m_entries.constFind(name);
     if (it == m_entries.constEnd())
@@ -44,11 +57,11 @@ QWidget* ControlCollection::find(const QString& name) const
 
 bool ControlCollection::remove(const QString& name)
 {
-    QWidget* control = find(name);
+    QObject* control = find(name);
     if (control == nullptr)
         return false;
     m_entries.remove(name);
-    control->hide();
+    hideControl(control);
     control->deleteLater();
     return true;
 }

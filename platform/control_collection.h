@@ -9,8 +9,9 @@
 
 namespace platform {
 
-// The controls of one form, looked up by name. Controls stay children of the form (or of a
-// container inside it), so destroying the form destroys them; the collection only names them.
+// The controls of one form, looked up by name: widgets, and windowless controls lying on a
+// surface. Controls stay children of the form (or of a container inside it), so destroying the
+// form destroys them; the collection only names them.
 class ControlCollection
 {
 public:
@@ -18,12 +19,12 @@ public:
 
     // Builds a control of a registered class, named `name`, as a hidden child of `container`
     // (of the form when null). nullptr when the class is unknown, the name is empty or taken.
-    QWidget* add(const QString& classId, const QString& name, QWidget* container = nullptr);
-    // Names an existing widget (a control designed on the form) under its objectName.
+    QObject* add(const QString& classId, const QString& name, QWidget* container = nullptr);
+    // Names an existing control (one designed on the form) under its objectName.
     // False when that name is empty or already taken.
-    bool adopt(QWidget* control);
+    bool adopt(QObject* control);
     // Exact, case-sensitive name comparison; nullptr when none.
-    QWidget* find(const QString& name) const;
+    QObject* find(const QString& name) const;
     // Takes the control out at once (its name is free again), hides it and deletes it later.
     // The deletion waits for the event loop, so a control may remove itself and keep running
     // the method that did it, message boxes included. False when there is no such control.
@@ -35,7 +36,7 @@ public:
 private:
     struct Entry
     {
-        QPointer<QWidget> control;
+        QPointer<QObject> control;
         quint64 order; // when it was added, for names()
     };
 

@@ -24,7 +24,7 @@ bool ControlRegistry::isRegistered(const QString& classId)
     return factories().contains(classId);
 }
 
-QWidget* ControlRegistry::create(const QString& classId, QWidget* parent)
+QObject* ControlRegistry::create(const QString& classId, QWidget* parent)
 {
     const auto found = factories().constFind(classId);
     if (found == factories().constEnd() || !*found)

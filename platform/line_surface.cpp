@@ -15,14 +15,23 @@ QColor colorFromValue(int color)
     return QColor(color & 0xff, (color >> 8) & 0xff, (color >> 16) & 0xff);
 }
 
-void paintStrokes(QPainter& painter, const QList<Stroke>& strokes, int zoomPercent, QPoint origin)
+void paintStrokes(QPainter& painter, const QList<Stroke>& strokes, int zoomPercent, QPoint origin,
+                  const QRect& exposed)
 {
     painter.setRenderHint(QPainter::Antialiasing, false);
     const int width = qMax(1, (zoomPercent + 50) / 100);
+    const QRect reach = exposed.adjusted(-width, -width, width, width);
+    int color = -1;
     for (const Stroke& stroke : strokes) {
-        painter.setPen(QPen(colorFromValue(stroke.color), width, Qt::SolidLine));
-        painter.drawLine(origin + toPixels(stroke.from, zoomPercent),
-                         origin + toPixels(stroke.to, zoomPercent));
+        const QPoint from = origin + toPixels(stroke.from, zoomPercent);
+        const QPoint to = origin + toPixels(stroke.to, zoomPercent);
+        if (!exposed.isNull() && !QRect(from, to).normalized().intersects(reach))
+            continue;
+        if (stroke.color != color) {
+            color = stroke.color;
+            painter.setPen(QPen(colorFromValue(color), width, Qt::SolidLine));
+        }
+        painter.drawLine(from, to);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QPoint>
+#include <QRect>
 #include <QSet>
 
 class QColor;
@@ -57,8 +58,9 @@ public:
 QColor colorFromValue(int color);
 
 // Paints the strokes with a 1 pixel solid pen, without antialiasing, the model's (0, 0) at
-// `origin`. The flags are kept with each stroke but do not change how it is drawn.
+// `origin`; with `exposed`, only those that cross it. The flags are kept with each stroke but
+// do not change how it is drawn.
 void paintStrokes(QPainter& painter, const QList<Stroke>& strokes, int zoomPercent = 100,
-                  QPoint origin = {});
+                  QPoint origin = {}, const QRect& exposed = {});
 
 } // namespace platform

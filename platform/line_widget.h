@@ -1,15 +1,14 @@
 #pragma once
 
+#include "platform/control_surface.h"
 #include "platform/line_surface.h"
-
-#include <QWidget>
 
 namespace platform {
 
 // A widget that is its own drawing surface: the lines drawn on it are kept, and painted again
-// under its children, at its zoom, on every repaint until clearDrawing(). The form and the
-// picture box are both one.
-class LineWidget : public QWidget, public LineSurface
+// under its controls and children, at its zoom, on every repaint until clearDrawing(). The form
+// and the picture box are both one.
+class LineWidget : public ControlSurface, public LineSurface
 {
     Q_OBJECT
 
@@ -21,7 +20,7 @@ public:
     QList<Stroke> strokes() const override { return m_strokes.list(); }
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
+    void paintUnder(QPainter& painter, const QRect& exposed) override;
 
 private:
     StrokeList m_strokes;

@@ -1,15 +1,15 @@
 #include "platform/owner_form.h"
 
-#include <QWidget>
+#include <QObject>
 
 namespace platform {
 
 OwnerForm::~OwnerForm() = default;
 
-OwnerForm* OwnerForm::of(const QWidget* widget)
+OwnerForm* OwnerForm::of(const QObject* object)
 {
-    for (const QWidget* w = widget; w != nullptr; w = w->parentWidget()) {
-        if (auto* form = dynamic_cast<OwnerForm*>(const_cast<QWidget*>(w)))
+    for (const QObject* o = object; o != nullptr; o = o->parent()) {
+        if (auto* form = dynamic_cast<OwnerForm*>(const_cast<QObject*>(o)))
             return form;
     }
     return nullptr;

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class QObject;
 class QWidget;
 
 namespace platform {
@@ -24,8 +25,9 @@ public:
     // nullptr when it cannot or does not exist.
     virtual LineSurface* surface(const QString& controlName) = 0;
 
-    // The first widget that is an owner form, starting at `widget` and walking up its parents.
-    static OwnerForm* of(const QWidget* widget);
+    // The first object that is an owner form, starting at `object` and walking up its parents:
+    // a windowless control's parent is the surface it lies on.
+    static OwnerForm* of(const QObject* object);
 };
 
 } // namespace platform

@@ -1,6 +1,7 @@
 #include "platform/qt_services.h"
 
 #include "platform/control_drag.h"
+#include "platform/windowless_control.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -194,13 +195,16 @@ std::optional<QString> QtServices::openFile(const SaveRequest& request)
     return path;
 }
 
-void QtServices::startDrag(QWidget* control, QPoint grabPointPixels)
+void QtServices::startDrag(QObject* control, QPoint grabPointPixels)
 {
     if (control == nullptr)
         return;
     auto* drag = new QDrag(control);
     drag->setMimeData(encodeControlDrag({control->objectName(), grabPointPixels}).release());
-    drag->setPixmap(control->grab());
+    if (auto* widget = qobject_cast<QWidget*>(control))
+        drag->setPixmap(widget->grab());
+    else if (auto* windowless = qobject_cast<WindowlessControl*>(control))
+        drag->setPixmap(windowless->grab());
     drag->setHotSpot(grabPointPixels);
     drag->exec(Qt::MoveAction);
 }

@@ -38,7 +38,7 @@ public:
     std::optional<SaveAnswer> saveFile(const SaveRequest& request) override;
     std::optional<QString> openFile(const SaveRequest& request) override;
 
-    void startDrag(QWidget* control, QPoint grabPointPixels) override;
+    void startDrag(QObject* control, QPoint grabPointPixels) override;
 
     // The help viewer belongs to the program, which sets this.
     std::function<void(const QString& helpFile, int topic)> helpHandler;

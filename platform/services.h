@@ -5,7 +5,7 @@
 #include <QStringList>
 #include <optional>
 
-class QWidget;
+class QObject;
 
 namespace platform {
 
@@ -94,9 +94,10 @@ public:
     // An existing file to read; `proposed` is the folder the dialog opens in.
     virtual std::optional<QString> openFile(const SaveRequest& request) = 0;
 
-    // Manual drag of a control inside its window; grabPointPixels is where the mouse holds it,
-    // in the control's own coordinates. The receiving side reads it back with decodeControlDrag().
-    virtual void startDrag(QWidget* control, QPoint grabPointPixels) = 0;
+    // Manual drag of a control (a widget or a windowless control) inside its window;
+    // grabPointPixels is where the mouse holds it, in the control's own coordinates. The
+    // receiving side reads it back with decodeControlDrag().
+    virtual void startDrag(QObject* control, QPoint grabPointPixels) = 0;
 };
 
 } // namespace platform

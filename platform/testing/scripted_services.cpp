@@ -123,7 +123,7 @@ std::optional<QString> ScriptedServices::openFile(const SaveRequest& request)
     return m_openAnswers.dequeue();
 }
 
-void ScriptedServices::startDrag(QWidget* control, QPoint grabPointPixels)
+void ScriptedServices::startDrag(QObject* control, QPoint grabPointPixels)
 {
     m_drags.append({control ? control->objectName() : QString(), grabPointPixels});
 }

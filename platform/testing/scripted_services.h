@@ -79,7 +79,7 @@ public:
     std::optional<FontSpec> chooseFont(const FontSpec& initial) override;
     std::optional<SaveAnswer> saveFile(const SaveRequest& request) override;
     std::optional<QString> openFile(const SaveRequest& request) override;
-    void startDrag(QWidget* control, QPoint grabPointPixels) override;
+    void startDrag(QObject* control, QPoint grabPointPixels) override;
 
 private:
     QQueue<MsgAnswer> m_answers;

@@ -115,7 +115,8 @@ void TestPlatformControls::registryCreatesOnlyKnownClasses()
     QVERIFY(!ControlRegistry::isRegistered(QStringLiteral("Morvane.Unknown")));
     QCOMPARE(ControlRegistry::create(QStringLiteral("Morvane.Unknown"), m_form), nullptr);
 
-    QWidget* control = ControlRegistry::create(DummyControl::classId(), m_form);
+    auto* control =
+        qobject_cast<QWidget*>(ControlRegistry::create(DummyControl::classId(), m_form));
     QVERIFY(qobject_cast<DummyControl*>(control));
     QCOMPARE(control->parentWidget(), m_form);
 }
@@ -123,13 +124,14 @@ void TestPlatformControls::registryCreatesOnlyKnownClasses()
 void TestPlatformControls::addNamesAHiddenChild()
 {
     m_form->show();
-    QWidget* control = m_form->controls().add(DummyControl::classId(), QStringLiteral("iifMaster"));
+    auto* control = qobject_cast<QWidget*>(
+        m_form->controls().add(DummyControl::classId(), QStringLiteral("iifMaster")));
     QVERIFY(qobject_cast<DummyControl*>(control));
     QCOMPARE(control->objectName(), QStringLiteral("iifMaster"));
     QCOMPARE(control->parentWidget(), m_form);
     QVERIFY(!control->isVisible());
 
-    QWidget* second = m_form->controls().add(DummyControl::classId(), QStringLiteral("iifMasterV"));
+    QObject* second = m_form->controls().add(DummyControl::classId(), QStringLiteral("iifMasterV"));
     QCOMPARE(m_form->controls().find(QStringLiteral("iifMaster")), control);
     QCOMPARE(m_form->controls().find(QStringLiteral("iifMasterV")), second);
     QCOMPARE(m_form->controls().count(), 2);
@@ -141,8 +143,8 @@ void TestPlatformControls::addIntoContainer()
     auto* picIntern = new PictureBox(m_form);
     picIntern->setObjectName(QStringLiteral("picIntern"));
     // Created before the form is shown: an added control must not appear with it.
-    QWidget* control =
-        m_form->controls().add(DummyControl::classId(), QStringLiteral("iifMaster"), picIntern);
+    auto* control = qobject_cast<QWidget*>(
+        m_form->controls().add(DummyControl::classId(), QStringLiteral("iifMaster"), picIntern));
     QVERIFY(control);
     QCOMPARE(control->parentWidget(), picIntern);
     m_form->show();
@@ -163,7 +165,7 @@ void TestPlatformControls::addRefusesUnknownClassOrTakenName()
 {
     QFETCH(QString, classId);
     QFETCH(QString, name);
-    QWidget* first = m_form->controls().add(DummyControl::classId(), QStringLiteral("iifMaster"));
+    QObject* first = m_form->controls().add(DummyControl::classId(), QStringLiteral("iifMaster"));
     QVERIFY(first);
 
     QCOMPARE(m_form->controls().add(classId, name), nullptr);
@@ -198,7 +200,8 @@ void TestPlatformControls::adoptRegistersDesignedControls()
 void TestPlatformControls::removeFreesTheNameAtOnceAndDeletesLater()
 {
     ControlCollection& controls = m_form->controls();
-    QPointer<QWidget> old = controls.add(DummyControl::classId(), QStringLiteral("iifMasterV"));
+    QPointer<QWidget> old =
+        qobject_cast<QWidget*>(controls.add(DummyControl::classId(), QStringLiteral("iifMasterV")));
     old->show();
 
     QVERIFY(controls.remove(QStringLiteral("iifMasterV")));
@@ -208,7 +211,7 @@ void TestPlatformControls::removeFreesTheNameAtOnceAndDeletesLater()
     QVERIFY(old->isHidden());
     QCOMPARE(old->parentWidget(), m_form);
 
-    QWidget* fresh = controls.add(DummyControl::classId(), QStringLiteral("iifMasterV"));
+    QObject* fresh = controls.add(DummyControl::classId(), QStringLiteral("iifMasterV"));
     QVERIFY(fresh);
     QVERIFY(fresh != old);
     QCOMPARE(controls.find(QStringLiteral("iifMasterV")), fresh);
@@ -290,8 +293,8 @@ void TestPlatformControls::surfaceLookup()
 void TestPlatformControls::ownerFormOfWalksUpTheParents()
 {
     auto* picIntern = new PictureBox(m_form);
-    QWidget* node =
-        m_form->controls().add(DummyControl::classId(), QStringLiteral("iifMaster"), picIntern);
+    auto* node = qobject_cast<QWidget*>(
+        m_form->controls().add(DummyControl::classId(), QStringLiteral("iifMaster"), picIntern));
     auto* label = new QWidget(node);
 
     QCOMPARE(OwnerForm::of(m_form), static_cast<OwnerForm*>(m_form));
