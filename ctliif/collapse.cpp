@@ -3,18 +3,9 @@
 #include "ctliif/ctliif.h"
 #include "ctliif/walk.h"
 
-#include <platform/twips.h>
-
-#include <QLabel>
-
 #include <vector>
 
 namespace morvane {
-
-namespace {
-// Where the count stands: at the right end of the title band (twips).
-constexpr QRect kBadgePlace(2295, 15, 585, 285);
-} // namespace
 
 qint32 CtlIif::callsBelow() const
 {
@@ -29,7 +20,7 @@ void CtlIif::setCollapsed(bool collapsed)
     if (m_collapsed == collapsed)
         return;
     m_collapsed = collapsed;
-    updateCollapseBadge();
+    update(); // the count shows or goes
     if (m_masterId.isEmpty())
         return;
     CtlIif* master = MasterCtl();
@@ -56,7 +47,7 @@ void CtlIif::applyCollapse()
         if (node->m_collapsed) {
             // The branch may have grown or lost calls since; with none left it is open.
             node->m_collapsed = node->hasChildren();
-            node->updateCollapseBadge();
+            node->update(); // its count, whatever it is now
         }
         const bool below = folded || node->m_collapsed;
         node->forEachChild([&pending, below](CtlIif* child) { pending.push_back({child, below}); });
@@ -70,7 +61,7 @@ void CtlIif::reveal()
     for (CtlIif* above = m_relayTo; above; above = above->m_relayTo) {
         if (above->m_collapsed) {
             above->m_collapsed = false;
-            above->updateCollapseBadge();
+            above->update();
             opened = true;
         }
     }
@@ -80,41 +71,6 @@ void CtlIif::reveal()
         master->Reline();
         master->raiseAreaChange();
     }
-}
-
-void CtlIif::updateCollapseBadge()
-{
-    if (!m_collapsed) {
-        if (m_collapseBadge)
-            m_collapseBadge->hide();
-        return;
-    }
-    if (!m_collapseBadge) {
-        m_collapseBadge = new QLabel(this);
-        m_collapseBadge->setObjectName(QStringLiteral("lblRepli"));
-        m_collapseBadge->setAlignment(Qt::AlignCenter);
-        m_collapseBadge->setAutoFillBackground(true);
-        QPalette colours = m_collapseBadge->palette();
-        colours.setColor(QPalette::Window, QColor(0xFF, 0xE0, 0x82));
-        colours.setColor(QPalette::WindowText, Qt::black);
-        m_collapseBadge->setPalette(colours);
-        placeCollapseBadge(zoomPercent());
-    }
-    const qint32 below = callsBelow();
-    m_collapseBadge->setText(QStringLiteral("+%1").arg(below));
-    m_collapseBadge->setToolTip(
-        QStringLiteral("%1 appel(s) replié(s) sous ce contrôle ; « + » les montre.").arg(below));
-    m_collapseBadge->raise();
-    m_collapseBadge->show();
-}
-
-void CtlIif::placeCollapseBadge(int zoom)
-{
-    if (!m_collapseBadge)
-        return;
-    const QRect pixels = platform::toPixels(kBadgePlace, zoom);
-    m_collapseBadge->setFixedSize(pixels.size());
-    m_collapseBadge->move(pixels.topLeft());
 }
 
 } // namespace morvane

@@ -1,111 +1,40 @@
 #include "ctliif/ctliif.h"
 
 #include "ctliif/checked.h"
-#include "ctliif/elidedlabel.h"
-#include "ctliif/partlabel.h"
-#include "ctliif/pictures.h"
 #include "ctliif/walk.h"
 
 #include <parenthesis/error.h>
 #include <platform/control_collection.h>
+#include <platform/control_surface.h>
 #include <platform/line_surface.h>
 #include <platform/owner_form.h>
 #include <platform/twips.h>
 
-#include <QHash>
-#include <QLabel>
+#include <QMenu>
 #include <QMetaMethod>
-#include <QPainter>
-#include <QResizeEvent>
 
 namespace morvane {
 
-namespace {
-// The node's font at a zoom. Only a handful of zooms are ever used, each built once:
-// a tree may hold thousands of nodes.
-const QFont& nodeFont(int zoomPercent)
+CtlIif::CtlIif(QWidget* parent) : platform::WindowlessControl(parent)
 {
-    static QHash<int, QFont> fonts;
-    auto found = fonts.constFind(zoomPercent);
-    if (found == fonts.constEnd()) {
-        QFont font(QStringLiteral("MS Sans Serif"));
-        font.setStyleHint(QFont::SansSerif);
-        font.setPointSizeF(8.25 * zoomPercent / platform::kZoomNormal);
-        found = fonts.insert(zoomPercent, font);
-    }
-    return *found;
-}
-
-// The titles set only their weight, so they follow the node's face and size.
-QFont boldOnly()
-{
-    QFont font;
-    font.setBold(true);
-    return font;
-}
-
-// Where the labels sit in the node, in twips: the two title labels, then the three parts.
-constexpr std::array<QRect, 5> kLabelPlaces = {
-    QRect(120, 0, 2775, 315), QRect(120, 120, 2655, 195), QRect(100, 410, 2800, 495),
-    QRect(100, 980, 1365, 825), QRect(1535, 980, 1365, 825)};
-
-constexpr QRect kFormulaPlace(100, 410, 2800, 1395);
-
-// A label of fixed size does not ask its node to lay out again each time its
-// text changes, which would post one request per label while a tree is built.
-void place(QWidget* widget, const QRect& twips, int zoomPercent)
-{
-    const QRect pixels = platform::toPixels(twips, zoomPercent);
-    widget->setFixedSize(pixels.size());
-    widget->move(pixels.topLeft());
-}
-} // namespace
-
-CtlIif::CtlIif(QWidget* parent) : QWidget(parent)
-{
-    const int zoom = zoomPercent();
-    setFixedSize(platform::toPixels(QSize(kWidth, kHeight), zoom));
+    // As a widget that takes the focus on a click: the keys then act on this box.
     setFocusPolicy(Qt::ClickFocus);
-    // Font and colours are set once here and inherited by the labels: a tree may
-    // hold thousands of nodes. The node paints its own picture, so the window
-    // colour of its palette only shows as the part labels' background.
-    static const QFont titleFont = boldOnly();
-    setFont(nodeFont(zoom));
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, colours.color(QPalette::Base));
-    setPalette(colours);
-    QPalette titleColours = colours;
-    titleColours.setColor(QPalette::WindowText, Qt::white);
-
-    for (int i = 0; i < 2; ++i) {
-        auto* label = i == 0 ? new QLabel(this) : new ElidedLabel(false, this);
-        label->setObjectName(QStringLiteral("lblTitre%1").arg(i));
-        label->setFont(titleFont);
-        label->setTextFormat(Qt::PlainText);
-        label->setPalette(titleColours);
-        label->installEventFilter(this);
-        m_titleLabels[size_t(i)] = label;
-    }
-
+    setTwipsGeometry(QRect(0, 0, kWidth, kHeight));
     const QString designTexts[] = {QStringLiteral("Condition"), QStringLiteral("Valeur si vrai"),
                                    QStringLiteral("Valeur si faux")};
-    for (int i = 0; i < 3; ++i) {
-        auto* label = new PartLabel(this);
-        label->setObjectName(QStringLiteral("lblIif%1").arg(i + 1));
-        label->setCaption(designTexts[i]);
-        m_parts[size_t(i)] = designTexts[i];
-        label->installEventFilter(this);
-        m_partLabels[size_t(i)] = label;
-    }
-    placeLabels(zoom);
-    m_partLabels[1]->setProperty("helpContextId", 5);
-    m_partLabels[2]->setProperty("helpContextId", 5);
-    m_titleLabels[1]->raise();
+    for (int i = 0; i < 3; ++i)
+        m_partLabels[size_t(i)].setDecodedText(designTexts[i]);
+    m_partLabels[1].setHelpContext(5);
+    m_partLabels[2].setHelpContext(5);
 }
 
 CtlIif::~CtlIif()
 {
     leaveTrees();
+    // The menus are the surface's widgets, so that they show in the window: they go with the box.
+    delete m_menuCond;
+    delete m_menuValeur;
+    delete m_menuTitre;
 }
 
 // --- Identifiers -------------------------------------------------------------------
@@ -123,14 +52,13 @@ void CtlIif::setNiveau(qint16 value)
 {
     levelChanging();
     m_niveau = value;
-    updateTitleToolTip();
     if (value != 1)
         return;
     m_masterId = objectName();
-    const QString containerName = parentWidget() ? parentWidget()->objectName() : QString();
+    const QString containerName = parent() ? parent()->objectName() : QString();
     platform::OwnerForm* form = owner();
     const QString formName = form ? form->formName() : QString();
-    if (parentWidget() && containerName != formName)
+    if (parent() && containerName != formName)
         m_containerId = containerName;
     setId(m_masterId);
     m_chemin = QStringLiteral("P");
@@ -144,52 +72,50 @@ void CtlIif::setMasterId(const QString& value)
 
 QString CtlIif::Titre() const
 {
-    return m_titleLabels[1]->text();
+    return m_titre;
 }
 
 void CtlIif::setTitre(const QString& value)
 {
-    m_titleLabels[1]->setText(value);
-    updateTitleToolTip();
+    m_titre = value;
+    m_titleShown.clear();
+    update();
 }
 
 // The title, whole even when a deep path is cut with "…", the call's level, and on the top
 // box the text the formula puts around its call, the call shown as ●.
-void CtlIif::updateTitleToolTip()
+QString CtlIif::titleToolTip() const
 {
     QString tip = Titre() + QStringLiteral("\nNiveau : ") + QString::number(m_niveau);
     if (!m_avant.isEmpty() || !m_suite.isEmpty())
         tip += QStringLiteral("\nFormule : ") + m_avant + QStringLiteral("●") + m_suite;
-    for (QLabel* label : m_titleLabels)
-        label->setToolTip(tip);
+    return tip;
 }
 
 // --- Parts ---------------------------------------------------------------------------
 
-PartLabel* CtlIif::partLabel(qint32 part) const
+const PartLabel* CtlIif::partLabel(qint32 part) const
 {
     if (part < 1 || part > 3)
         throw tavrin::Error(tavrin::Error::kInvalidCall,
                             QStringLiteral("Partie de contrôle inconnue : %1.").arg(part));
-    return m_partLabels[size_t(part - 1)];
+    return &m_partLabels[size_t(part - 1)];
 }
 
-QLabel* CtlIif::titleLabel(int index) const
+PartLabel* CtlIif::partLabel(qint32 part)
 {
-    return m_titleLabels[size_t(index == 0 ? 0 : 1)];
+    return const_cast<PartLabel*>(std::as_const(*this).partLabel(part));
 }
 
 QString CtlIif::Caption(qint32 part) const
 {
-    partLabel(part); // an unknown part is the caller's error
-    return m_parts[size_t(part - 1)];
+    return partLabel(part)->decodedText(); // an unknown part is the caller's error
 }
 
-// The node keeps its parts; the label shows them.
+// The node keeps its parts in its labels, which show them.
 void CtlIif::setCaption(qint32 part, const QString& value)
 {
     partLabel(part)->setDecodedText(value);
-    m_parts[size_t(part - 1)] = value;
 }
 
 // A value's kind goes with its look: a value in error shows its text on the button-face
@@ -304,54 +230,17 @@ void CtlIif::Move(qint32 left, qint32 top)
 {
     m_left = left;
     m_top = top;
-    QWidget::move(platform::originOf(parentWidget()) +
-                  platform::toPixels(QPoint(left, top), zoomPercent()));
+    setTwipsGeometry(QRect(left, top, kWidth, kHeight));
 }
 
 void CtlIif::Resize(qint32, qint32)
 {
-    setFixedSize(platform::toPixels(QSize(kWidth, kHeight), zoomPercent()));
+    setTwipsGeometry(QRect(m_left, m_top, kWidth, kHeight));
 }
 
 int CtlIif::zoomPercent() const
 {
-    return platform::zoomOf(parentWidget());
-}
-
-void CtlIif::placeLabels(int zoom)
-{
-    for (int i = 0; i < 2; ++i)
-        place(m_titleLabels[size_t(i)], kLabelPlaces[size_t(i)], zoom);
-    for (int i = 0; i < 3; ++i)
-        place(m_partLabels[size_t(i)], kLabelPlaces[size_t(i + 2)], zoom);
-    // The formula's own box shows the formula in the whole of its body.
-    if (m_formulaBox)
-        place(m_partLabels[0], kFormulaPlace, zoom);
-    placeCollapseBadge(zoom);
-}
-
-void CtlIif::applyZoom()
-{
-    const int zoom = zoomPercent();
-    setFont(nodeFont(zoom));
-    setFixedSize(platform::toPixels(QSize(kWidth, kHeight), zoom));
-    QWidget::move(platform::originOf(parentWidget()) +
-                  platform::toPixels(QPoint(m_left, m_top), zoom));
-    placeLabels(zoom);
-}
-
-void CtlIif::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    const QSize fixed = platform::toPixels(QSize(kWidth, kHeight), zoomPercent());
-    if (event->size() != fixed)
-        setFixedSize(fixed);
-}
-
-void CtlIif::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    painter.drawImage(rect(), backgroundPicture(m_plainLook ? kPictureNotSelected : m_picture));
+    return platform::zoomOf(surface());
 }
 
 void CtlIif::setPlainLook(bool plain)
@@ -359,8 +248,8 @@ void CtlIif::setPlainLook(bool plain)
     if (m_plainLook == plain)
         return;
     m_plainLook = plain;
-    for (PartLabel* label : m_partLabels)
-        label->setPlainLook(plain);
+    for (PartLabel& label : m_partLabels)
+        label.setPlainLook(plain);
     update();
 }
 
@@ -401,42 +290,44 @@ const QString& eventName(int kind)
 // and the generic one together.
 void CtlIif::raiseBeginDrag(const QString& controlId)
 {
-    raise(kBeginDrag, {controlId}, [&](CtlIif* node) { Q_EMIT node->BeginDrag(controlId); });
+    raiseEvent(kBeginDrag, {controlId}, [&](CtlIif* node) { Q_EMIT node->BeginDrag(controlId); });
 }
 
 void CtlIif::raiseControlRemoved(bool last)
 {
-    raise(kControlRemoved, {last}, [&](CtlIif* node) { Q_EMIT node->ControlRemoved(last); });
+    raiseEvent(kControlRemoved, {last}, [&](CtlIif* node) { Q_EMIT node->ControlRemoved(last); });
 }
 
 void CtlIif::raiseEdit(const QString& controlId, const QString& texte)
 {
-    raise(kEdit, {controlId, texte}, [&](CtlIif* node) { Q_EMIT node->Edit(controlId, texte); });
+    raiseEvent(kEdit, {controlId, texte},
+               [&](CtlIif* node) { Q_EMIT node->Edit(controlId, texte); });
 }
 
 void CtlIif::raiseTextChanged(const QString& newText)
 {
-    raise(kTextChanged, {newText}, [&](CtlIif* node) { Q_EMIT node->TextChanged(newText); });
+    raiseEvent(kTextChanged, {newText}, [&](CtlIif* node) { Q_EMIT node->TextChanged(newText); });
 }
 
 void CtlIif::raiseControlAdded(const QString& controlId)
 {
-    raise(kControlAdded, {controlId}, [&](CtlIif* node) { Q_EMIT node->ControlAdded(controlId); });
+    raiseEvent(kControlAdded, {controlId},
+               [&](CtlIif* node) { Q_EMIT node->ControlAdded(controlId); });
 }
 
 void CtlIif::raiseAreaChange()
 {
-    raise(kAreaChange, {}, [](CtlIif* node) { Q_EMIT node->AreaChange(); });
+    raiseEvent(kAreaChange, {}, [](CtlIif* node) { Q_EMIT node->AreaChange(); });
 }
 
 void CtlIif::raiseStatusMessage(const QString& texte)
 {
-    raise(kStatusMessage, {texte}, [&](CtlIif* node) { Q_EMIT node->StatusMessage(texte); });
+    raiseEvent(kStatusMessage, {texte}, [&](CtlIif* node) { Q_EMIT node->StatusMessage(texte); });
 }
 
 // Raises the event on this node; every ancestor that still holds this subtree re-raises it.
-void CtlIif::raise(int kind, const QVariantList& args,
-                   const std::function<void(CtlIif*)>& emitTyped)
+void CtlIif::raiseEvent(int kind, const QVariantList& args,
+                        const std::function<void(CtlIif*)>& emitTyped)
 {
     emitEvent(kind, args, emitTyped);
     // When only nodes without a parent are listened to (the master, by its host),

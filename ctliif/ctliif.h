@@ -1,13 +1,14 @@
 #pragma once
 
+#include "ctliif/elidedtext.h"
+#include "ctliif/partlabel.h"
 #include "ctliif/types.h"
 
 #include <formula/diagnosis.h>
+#include <platform/windowless_control.h>
 
-#include <QLabel>
 #include <QPointer>
 #include <QVariant>
-#include <QWidget>
 #include <array>
 #include <functional>
 #include <optional>
@@ -15,6 +16,7 @@
 #include <vector>
 
 class QMenu;
+class QWidget;
 
 namespace formula {
 struct Call;
@@ -32,16 +34,16 @@ class Services;
 
 namespace morvane {
 
-class PartLabel;
-
 // One call of the Iif function, shown as a box with a title bar, the condition,
 // the value if true and the optional value if false. A value that is itself a
 // call is shown by a child node placed below, joined by a connector line. The
 // node whose Niveau is 1 is the master of its tree; the host talks to the
 // master only and receives, through it, the events of every node.
 //
-// Geometry is in twips in the coordinate space of the nodes' container.
-class CtlIif : public QWidget
+// Geometry is in twips in the coordinate space of the nodes' container. The node is a windowless
+// control: the container, a surface, draws it with the whole tree in one pass and gives it the
+// mouse and the keyboard by hit area (its title, its parts, its body).
+class CtlIif : public platform::WindowlessControl
 {
     Q_OBJECT
     Q_PROPERTY(QString StringCopie READ StringCopie WRITE setStringCopie)
@@ -224,10 +226,8 @@ public:
     void Move(qint32 left, qint32 top);
     // Any size asked for, the node keeps 3000 x 1900 twips.
     void Resize(qint32 width, qint32 height);
-    // The zoom of the surface the node lies on; applyZoom() scales and places the node after a
-    // change of the zoom or of the surface's origin.
+    // The zoom of the surface the node lies on: the surface shows the node's twips at it.
     int zoomPercent() const;
-    void applyZoom();
 
     // Where in the text given to a master the reason it gave no tree lies: the refusal's
     // subject, or the question the user declined; none once a tree is built.
@@ -240,7 +240,9 @@ public:
     qint32 callsBelow() const;
     // Opens the collapsed boxes above this one.
     void reveal();
-    QLabel* collapseBadge() const { return m_collapseBadge; }
+    // What the count at the right of the title band says while the box is collapsed ("+3");
+    // empty while it is open.
+    QString collapseBadge() const;
 
     // Called on the master: the name the host's history gives the last change made from a
     // box's menu or keys ("coller", "couper"…), emptied as it is taken.
@@ -257,9 +259,31 @@ public:
     int BackgroundPicture() const { return m_picture; }
     CtlIif* extVrai() const { return m_extVrai; }
     CtlIif* extFaux() const { return m_extFaux; }
-    PartLabel* partLabel(qint32 part) const; // 1, 2 or 3
-    QLabel* titleLabel(int index) const;     // 0 (caption band) or 1 (title text)
+    PartLabel* partLabel(qint32 part); // 1, 2 or 3
+    const PartLabel* partLabel(qint32 part) const;
     QString msTexteAvant() const { return m_texteAvant; }
+
+    // --- Hit areas, in the box's own pixels ----------------------------------------------
+    // The title (lblTitre 0 and 1), the three parts (lblIif 1 to 3) and the body around them.
+    static constexpr qint32 kTitleArea = 0;
+    static constexpr qint32 kBodyArea = -1;
+    // What lies under a point of the box: a part (1 to 3, the value if false only while shown),
+    // the title, or the body.
+    qint32 areaAt(QPoint local) const;
+    // Where an area lies in the box: the title's is its band (lblTitre 0), which holds its text.
+    QRect areaRect(qint32 area) const;
+    // The font an area's text is drawn in at the surface's zoom, and what it shows there.
+    QFont areaFont(qint32 area) const;
+    QStringList shownLines(qint32 area) const;
+    bool isElided(qint32 area) const;
+    // The title's tooltip: the whole title, the call's level and the text around the top call.
+    QString titleToolTip() const;
+
+    void paint(QPainter& painter, const QRect& exposed) override;
+    bool focusNextPrevChild(bool next) override;
+    int helpContextAt(QPoint local) const override;
+    platform::AccessibleItem accessibleItem() const override;
+    QList<platform::AccessibleItem> accessibleParts() const override;
     // The popup menus, built on first use: "mnuContextuelCond", "mnuContextuelValeur",
     // "mnuContextuelTitre".
     QMenu* menu(const QString& name);
@@ -276,25 +300,25 @@ Q_SIGNALS:
     void EventRaised(const QString& name, const QVariantList& args);
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    bool event(QEvent* event) override;
     void connectNotify(const QMetaMethod& signal) override;
     void disconnectNotify(const QMetaMethod& signal) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
-    bool focusNextPrevChild(bool next) override;
 
 private:
     friend class CtlIifTestAccess;
 
-    void placeLabels(int zoomPercent);
     void setKeyPart(qint32 part);
     void applyCollapse();
-    void updateCollapseBadge();
-    void placeCollapseBadge(int zoom);
+    // The area a press or a release goes to: a disabled part (the one in edit) takes none.
+    qint32 inputAreaAt(QPoint local) const;
+    void showToolTip(QPoint local, QPoint global);
+    QRect titleTextRect() const; // lblTitre(1), over the band
+    QRect badgeRect() const;
 
     void raiseBeginDrag(const QString& controlId);
     void raiseControlRemoved(bool last);
@@ -303,7 +327,8 @@ private:
     void raiseControlAdded(const QString& controlId);
     void raiseAreaChange();
     void raiseStatusMessage(const QString& texte);
-    void raise(int kind, const QVariantList& args, const std::function<void(CtlIif*)>& emitTyped);
+    void raiseEvent(int kind, const QVariantList& args,
+                    const std::function<void(CtlIif*)>& emitTyped);
     void emitEvent(int kind, const QVariantList& args,
                    const std::function<void(CtlIif*)>& emitTyped);
     static const std::array<QMetaMethod, 8>& eventSignals();
@@ -350,13 +375,14 @@ private:
 
     // mouse and keyboard
     void pressOnPart(qint32 part);
-    void pressOnTitle(int label, QPoint twips);
+    void pressOnTitle(QPoint twips);
     void releaseOnPart(Qt::MouseButton button, qint32 part);
     void releaseOnTitle(Qt::MouseButton button);
     void releaseOnBody(Qt::MouseButton button);
     bool refusedWhileDirty();
     CtlIif* neighbour(int key) const;
     void popup(QMenu* menu);
+    QWidget* menuParent() const;
     void guarded(const std::function<void()>& action);
     void reportFailure(const std::exception& failure);
 
@@ -414,7 +440,6 @@ private:
     void detachChild(ESelectedPart part);
     void detachChildNode(CtlIif* child);
     void setPicture(int resource);
-    void updateTitleToolTip();
 
     // state
     QString m_stringCopie;
@@ -448,8 +473,6 @@ private:
     mutable std::optional<ReadForm> m_readForm;
     mutable QString m_texte;
     QString m_suite; // text after the call, kept as read: it is part of the value, not of a box
-    std::array<QString, 3>
-        m_parts; // condition, value if true, value if false: what the labels show
     QString m_chemin;
     QString m_containerId;
     QString m_nomFonction;
@@ -475,11 +498,11 @@ private:
     {
         quint64 shape = 1;
         quint64 links = 1;
-        int listenedBelowParents = 0; // nodes listened to below a parent, see raise()
+        int listenedBelowParents = 0; // nodes listened to below a parent, see raiseEvent()
     } m_tree;
     mutable quint64 m_rootGeneration = 0;
     int m_eventConnections = 0;    // connections made to the event signals, less the ones undone
-    bool m_countedNonRoot = false; // listened and below a parent: counted for raise()
+    bool m_countedNonRoot = false; // listened and below a parent: counted for raiseEvent()
     bool m_idFixe = false;
     bool m_quiet = false;
     bool m_complete = false;
@@ -492,11 +515,13 @@ private:
     qint32 m_top = 0;
     int m_picture = kPictureNotSelected;
     bool m_plainLook = false;
-    std::array<QLabel*, 2> m_titleLabels{};
-    std::array<PartLabel*, 3> m_partLabels{};
-    QMenu* m_menuCond = nullptr;
-    QMenu* m_menuValeur = nullptr;
-    QMenu* m_menuTitre = nullptr;
+    QString m_titre;          // lblTitre(1)
+    FittedCache m_titleShown; // the title as last drawn
+    // condition, value if true, value if false
+    std::array<PartLabel, 3> m_partLabels{PartLabel(this), PartLabel(this), PartLabel(this)};
+    QPointer<QMenu> m_menuCond;
+    QPointer<QMenu> m_menuValeur;
+    QPointer<QMenu> m_menuTitre;
     // The items whose state or text follows the node, set before each popup.
     QAction* m_pasteAction = nullptr;
     QAction* m_addAction = nullptr;
@@ -504,12 +529,12 @@ private:
     QAction* m_valueIfFalseAction = nullptr;
     QAction* m_foldAction = nullptr;
     QPoint m_popupAt; // where the mouse was released, for the popup menus
-    QPointer<QWidget> m_pressedLabel;
+    // The area the mouse was pressed on, which has the mouse until it is released.
+    std::optional<qint32> m_pressedArea;
     qint32 m_keyPart = 0;
     bool m_collapsed = false;
     bool m_hiddenByCollapse = false;
     std::optional<formula::Span> m_refusalFocus;
-    QLabel* m_collapseBadge = nullptr;
     QString m_lastCommand; // on the master
 
     void setParentPartValue(qint32 value) { m_parentPart = ESelectedPart(value); }

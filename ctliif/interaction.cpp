@@ -5,13 +5,16 @@
 #include "ctliif/partlabel.h"
 
 #include <parenthesis/error.h>
+#include <platform/control_surface.h>
 #include <platform/services.h>
 #include <platform/twips.h>
 
+#include <QHelpEvent>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QTextDocument>
+#include <QToolTip>
 
 #include <algorithm>
 #include <cmath>
@@ -41,63 +44,88 @@ void CtlIif::reportFailure(const std::exception& failure)
     }
 }
 
-// The labels report their own mouse events; a disabled part label (the part in
-// edit) takes none, so they reach the node's body.
-bool CtlIif::eventFilter(QObject* watched, QEvent* event)
-{
-    const auto type = event->type();
-    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease &&
-        type != QEvent::MouseButtonDblClick)
-        return QWidget::eventFilter(watched, event);
-    auto* label = qobject_cast<QWidget*>(watched);
-    // The release that ends the press which disabled the label still belongs to the label.
-    const bool endsOwnPress = type == QEvent::MouseButtonRelease && watched == m_pressedLabel;
-    if (!label || (!label->isEnabled() && !endsOwnPress))
-        return false;
-    auto* mouse = static_cast<QMouseEvent*>(event);
-    if (type == QEvent::MouseButtonDblClick)
-        return true;
-    m_pressedLabel = type == QEvent::MouseButtonPress ? label : nullptr;
-    for (int k = 0; k < 2; ++k) {
-        if (watched != m_titleLabels[size_t(k)])
-            continue;
-        if (type == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton) {
-            setFocus(Qt::MouseFocusReason);
-            guarded([&] {
-                pressOnTitle(k, platform::toTwips(mouse->position().toPoint(), zoomPercent()));
-            });
-        } else if (type == QEvent::MouseButtonRelease) {
-            m_popupAt = mouse->globalPosition().toPoint();
-            guarded([&] { releaseOnTitle(mouse->button()); });
-        }
-        return true;
-    }
-    for (qint32 i = 1; i <= 3; ++i) {
-        if (watched != m_partLabels[size_t(i - 1)])
-            continue;
-        if (type == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton) {
-            setFocus(Qt::MouseFocusReason);
-            guarded([&] { pressOnPart(i); });
-        } else if (type == QEvent::MouseButtonRelease) {
-            m_popupAt = mouse->globalPosition().toPoint();
-            guarded([&] { releaseOnPart(mouse->button(), i); });
-        }
-        return true;
-    }
-    return false;
-}
-
+// A press goes to the area under the mouse, which keeps the mouse until the release, as a
+// label did; a disabled part label (the part in edit) takes none, so its presses reach the body.
 void CtlIif::mousePressEvent(QMouseEvent* event)
 {
-    setFocus(Qt::MouseFocusReason);
     event->accept(); // the body's clicks are not clicks on the empty tree area
+    const QPoint at = event->position().toPoint();
+    const qint32 area = inputAreaAt(at);
+    m_pressedArea = area;
+    if (event->button() != Qt::LeftButton || area == kBodyArea)
+        return;
+    setFocus(Qt::MouseFocusReason);
+    if (area == kTitleArea)
+        guarded([&] { pressOnTitle(platform::toTwips(at, zoomPercent())); });
+    else
+        guarded([&] { pressOnPart(area); });
 }
 
+// The release belongs to the area pressed: the part whose press disabled its label included.
 void CtlIif::mouseReleaseEvent(QMouseEvent* event)
 {
     event->accept();
+    const qint32 area = m_pressedArea.value_or(inputAreaAt(event->position().toPoint()));
+    if (event->buttons() == Qt::NoButton)
+        m_pressedArea.reset();
     m_popupAt = event->globalPosition().toPoint();
-    guarded([&] { releaseOnBody(event->button()); });
+    if (area == kTitleArea)
+        guarded([&] { releaseOnTitle(event->button()); });
+    else if (area == kBodyArea)
+        guarded([&] { releaseOnBody(event->button()); });
+    else
+        guarded([&] { releaseOnPart(event->button(), area); });
+}
+
+void CtlIif::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    event->accept(); // a double click does nothing
+}
+
+bool CtlIif::event(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        showToolTip(help->pos(), help->globalPos());
+        return true;
+    }
+    return platform::WindowlessControl::event(event);
+}
+
+// The values have a help topic of their own; the rest of the box has the box's.
+int CtlIif::helpContextAt(QPoint local) const
+{
+    const qint32 area = areaAt(local);
+    if (area > kTitleArea && partLabel(area)->helpContext() > 0)
+        return partLabel(area)->helpContext();
+    return platform::WindowlessControl::helpContextAt(local);
+}
+
+// The title's tooltip over the title, the count's over the count, and the whole text of a part
+// cut with "…"; each hides once the mouse leaves what it tells of.
+void CtlIif::showToolTip(QPoint local, QPoint global)
+{
+    QString text;
+    QRect rect;
+    const qint32 area = areaAt(local);
+    if (m_collapsed && badgeRect().contains(local)) {
+        text = QStringLiteral("%1 appel(s) replié(s) sous ce contrôle ; « + » les montre.")
+                   .arg(callsBelow());
+        rect = badgeRect();
+    } else if (area == kTitleArea) {
+        text = titleToolTip();
+        rect = areaRect(kTitleArea);
+    } else if (area > kTitleArea && isElided(area)) {
+        // Shown as plain text, whatever it holds.
+        text = Qt::convertFromPlainText(ElidedText::toolTip(partLabel(area)->decodedText()),
+                                        Qt::WhiteSpaceNormal);
+        rect = areaRect(area);
+    }
+    if (text.isEmpty() || !surface()) {
+        QToolTip::hideText();
+        return;
+    }
+    QToolTip::showText(global, text, surface(), rect.translated(pos()));
 }
 
 void CtlIif::keyPressEvent(QKeyEvent* event)
@@ -121,14 +149,12 @@ void CtlIif::keyPressEvent(QKeyEvent* event)
     if (event->key() == Qt::Key_Menu ||
         (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier)) {
         event->accept();
+        m_popupAt = mapToGlobal(areaRect(m_keyPart).center());
         if (m_keyPart > 0) {
-            QWidget* label = m_partLabels[size_t(m_keyPart - 1)];
-            m_popupAt = label->mapToGlobal(label->rect().center());
             const qint32 part = m_keyPart;
             guarded([&] { releaseOnPart(Qt::RightButton, part); });
             return;
         }
-        m_popupAt = m_titleLabels[1]->mapToGlobal(m_titleLabels[1]->rect().center());
         guarded([&] { releaseOnTitle(Qt::RightButton); });
         return;
     }
@@ -151,20 +177,18 @@ void CtlIif::keyPressEvent(QKeyEvent* event)
         guarded([&] { next->selectBox(); });
         return;
     }
-    QWidget::keyPressEvent(event);
+    platform::WindowlessControl::keyPressEvent(event);
 }
 
 // Tab and Shift+Tab go through the box's three parts, then on to the next widget.
 bool CtlIif::focusNextPrevChild(bool next)
 {
-    if (m_masterId.isEmpty())
-        return QWidget::focusNextPrevChild(next);
+    if (m_masterId.isEmpty() || (m_keyPart == 0 && !next))
+        return false;
     const qint32 part = m_keyPart + (next ? 1 : -1);
-    if (m_keyPart == 0 && !next)
-        return QWidget::focusNextPrevChild(next);
     if (part < 1 || part > 3) {
         setKeyPart(0);
-        return QWidget::focusNextPrevChild(next);
+        return false;
     }
     setKeyPart(part);
     return true;
@@ -175,13 +199,12 @@ void CtlIif::focusOutEvent(QFocusEvent* event)
     // A menu opened from the part leaves its frame; anything else takes it away.
     if (event->reason() != Qt::PopupFocusReason)
         setKeyPart(0);
-    QWidget::focusOutEvent(event);
 }
 
 void CtlIif::setKeyPart(qint32 part)
 {
     for (qint32 i = 1; i <= 3; ++i)
-        m_partLabels[size_t(i - 1)]->setKeyMark(i == part);
+        m_partLabels[size_t(i - 1)].setKeyMark(i == part);
     m_keyPart = part;
 }
 
@@ -251,15 +274,14 @@ bool CtlIif::refusedWhileDirty()
 }
 
 // Grabs the node by its title: the grab point, relative to the node's top-left
-// corner, lets the host place the node where it is dropped.
-void CtlIif::pressOnTitle(int label, QPoint twips)
+// corner (`twips`), lets the host place the node where it is dropped.
+void CtlIif::pressOnTitle(QPoint twips)
 {
     if (m_masterId.isEmpty() || refusedWhileDirty())
         return;
     MasterCtl()->DeselectAll();
-    const QPoint labelAt = platform::toTwips(m_titleLabels[size_t(label)]->pos(), zoomPercent());
-    m_curX = qint16(std::nearbyint(double(labelAt.x() + twips.x())));
-    m_curY = qint16(std::nearbyint(double(labelAt.y() + twips.y())));
+    m_curX = qint16(std::nearbyint(double(twips.x())));
+    m_curY = qint16(std::nearbyint(double(twips.y())));
     raiseBeginDrag(m_id);
     SelecCtl();
 }
@@ -301,7 +323,7 @@ void CtlIif::releaseOnTitle(Qt::MouseButton button)
     MasterCtl()->DeselectAll();
     QMenu* titre = menu(QStringLiteral("mnuContextuelTitre"));
     const QString argument = QStringLiteral("\"Valeur si faux\"");
-    m_valueIfFalseAction->setText(partLabel(ESelectedPartFaux)->isVisibleTo(this)
+    m_valueIfFalseAction->setText(!partLabel(ESelectedPartFaux)->isHidden()
                                       ? QStringLiteral("Supprimer l'argument ") + argument
                                       : QStringLiteral("Ajouter l'argument ") + argument);
     m_foldAction->setText(m_collapsed ? QStringLiteral("Développer la branche (+)")
@@ -327,6 +349,12 @@ void CtlIif::releaseOnBody(Qt::MouseButton button)
 void CtlIif::popup(QMenu* menu)
 {
     menu->popup(m_popupAt);
+}
+
+// The menus belong to the surface, as the box's own widgets would: they show in its window.
+QWidget* CtlIif::menuParent() const
+{
+    return qobject_cast<QWidget*>(parent());
 }
 
 } // namespace morvane

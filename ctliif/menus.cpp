@@ -41,7 +41,7 @@ void CtlIif::buildMenus()
 {
     const auto build = [this](const QString& name, const QString& title,
                               std::initializer_list<Item> items) {
-        auto* menu = new QMenu(title, this);
+        auto* menu = new QMenu(title, menuParent());
         menu->setObjectName(name);
         for (const Item& item : items) {
             QAction* action =
@@ -202,9 +202,9 @@ void CtlIif::pasteIntoPart()
 void CtlIif::toggleValueIfFalse()
 {
     PartLabel* faux = partLabel(ESelectedPartFaux);
-    noteCommand(faux->isVisibleTo(this) ? QStringLiteral("supprimer la valeur si faux")
-                                        : QStringLiteral("ajouter la valeur si faux"));
-    if (faux->isVisibleTo(this)) {
+    noteCommand(!faux->isHidden() ? QStringLiteral("supprimer la valeur si faux")
+                                  : QStringLiteral("ajouter la valeur si faux"));
+    if (!faux->isHidden()) {
         if (partHoldsCalls(ESelectedPartFaux)) {
             if (services().messageBox({QStringLiteral("La partie d'arborescence dépendante de cet "
                                                       "argument sera supprimée. Continuer ?"),

@@ -107,7 +107,6 @@ void CtlIif::build(const formula::Reading& reading)
     } else {
         buildCalls({{this, top, ESelectedPartAucun, 0, nullptr}}, reading);
     }
-    updateTitleToolTip();
 }
 
 // Several calls side by side: this box shows the formula, and its calls hang below it.
@@ -119,7 +118,6 @@ void CtlIif::buildFormula(const formula::Reading& reading)
     partLabel(ESelectedPartFaux)->setVisible(false);
     setCaption(ESelectedPartVrai, QString());
     setCaption(ESelectedPartFaux, QString());
-    placeLabels(zoomPercent());
     fillPieces(ESelectedPartCond, reading.formula);
     m_condition = reading.formula.text;
     m_readForm.reset();

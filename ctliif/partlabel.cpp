@@ -1,47 +1,69 @@
 #include "ctliif/partlabel.h"
 
-#include "ctliif/types.h"
-
+#include <platform/control_surface.h>
 #include <platform/line_surface.h>
 
-#include <QPalette>
+#include <QApplication>
+#include <QPainter>
+#include <QStyle>
 #include <QStyleOptionFocusRect>
-#include <QStylePainter>
 
 namespace morvane {
 
-PartLabel::PartLabel(QWidget* parent) : ElidedLabel(true, parent), m_backColor(kColorWindow)
+namespace {
+QColor colorOf(qint32 value)
 {
-    // The window colour comes with the palette the node gives its labels.
-    setAutoFillBackground(true);
+    if (value == kColorWindow)
+        return QApplication::palette().color(QPalette::Base);
+    if (value == kColorButtonFace)
+        return QApplication::palette().color(QPalette::Button);
+    return platform::colorFromValue(value);
+}
+} // namespace
+
+void PartLabel::changed()
+{
+    if (m_box)
+        m_box->update();
 }
 
-void PartLabel::setCaption(const QString& encoded)
-{
-    m_caption = encoded;
-    setText(decode(encoded));
-}
-
-// The caption read back from the encoded form is the text itself.
 void PartLabel::setDecodedText(const QString& text)
 {
-    m_caption = encode(text);
-    setText(text);
+    m_text = text;
+    m_shown.clear();
+    changed();
 }
 
 void PartLabel::setBackColor(qint32 color)
 {
+    if (m_backColor == color)
+        return;
     m_backColor = color;
-    QPalette p = palette();
-    QColor c;
-    if (color == kColorWindow)
-        c = QPalette().color(QPalette::Base);
-    else if (color == kColorButtonFace)
-        c = QPalette().color(QPalette::Button);
-    else
-        c = platform::colorFromValue(color);
-    p.setColor(QPalette::Window, c);
-    setPalette(p);
+    changed();
+}
+
+void PartLabel::setEnabled(bool enabled)
+{
+    if (m_enabled == enabled)
+        return;
+    m_enabled = enabled;
+    changed();
+}
+
+void PartLabel::setItalic(bool italic)
+{
+    if (m_italic == italic)
+        return;
+    m_italic = italic;
+    changed();
+}
+
+void PartLabel::setVisible(bool visible)
+{
+    if (m_hidden == !visible)
+        return;
+    m_hidden = !visible;
+    changed();
 }
 
 void PartLabel::setKeyMark(bool marked)
@@ -49,7 +71,7 @@ void PartLabel::setKeyMark(bool marked)
     if (m_keyMark == marked)
         return;
     m_keyMark = marked;
-    update();
+    changed();
 }
 
 void PartLabel::setPlainLook(bool plain)
@@ -57,38 +79,51 @@ void PartLabel::setPlainLook(bool plain)
     if (plain == m_keptLook.has_value())
         return;
     if (plain) {
-        m_keptLook = Look{isEnabled(), isItalic()};
-        setEnabled(true);
-        setItalic(false);
+        m_keptLook = Look{m_enabled, m_italic};
+        m_enabled = true;
+        m_italic = false;
     } else {
-        const Look kept = *m_keptLook;
+        m_enabled = m_keptLook->enabled;
+        m_italic = m_keptLook->italic;
         m_keptLook.reset();
-        setEnabled(kept.enabled);
-        setItalic(kept.italic);
     }
-    update();
+    changed();
 }
 
-void PartLabel::paintEvent(QPaintEvent* event)
+QFont PartLabel::fontFrom(const QFont& boxFont) const
 {
-    ElidedLabel::paintEvent(event);
+    if (!m_italic)
+        return boxFont;
+    QFont italic = boxFont;
+    italic.setItalic(true);
+    return italic;
+}
+
+const ElidedText& PartLabel::shown(const QFont& font, QSize area) const
+{
+    return m_shown.of(m_text, font, area, true);
+}
+
+void PartLabel::paint(QPainter& painter, const QRect& area, const QFont& boxFont) const
+{
+    if (m_hidden)
+        return;
+    painter.fillRect(area, colorOf(m_backColor));
+    const QFont font = fontFrom(boxFont);
+    const QColor ink = QApplication::palette().color(
+        m_enabled ? QPalette::Active : QPalette::Disabled, QPalette::WindowText);
+    ElidedText::paint(painter, area, m_text, font, ink, true,
+                      ElidedText::readable(font) ? &shown(font, area.size()) : nullptr);
     if (!m_keyMark || m_keptLook)
         return;
-    QStylePainter painter(this);
     QStyleOptionFocusRect frame;
-    frame.initFrom(this);
-    frame.rect = rect().adjusted(1, 1, -1, -1);
-    frame.backgroundColor = palette().color(QPalette::Window);
-    painter.drawPrimitive(QStyle::PE_FrameFocusRect, frame);
-}
-
-void PartLabel::setItalic(bool italic)
-{
-    if (font().italic() == italic)
-        return;
-    QFont f = font();
-    f.setItalic(italic);
-    setFont(f);
+    if (m_box && m_box->surface())
+        frame.initFrom(m_box->surface());
+    frame.state |= QStyle::State_HasFocus | QStyle::State_KeyboardFocusChange;
+    frame.rect = area.adjusted(1, 1, -1, -1);
+    frame.backgroundColor = colorOf(m_backColor);
+    QApplication::style()->drawPrimitive(QStyle::PE_FrameFocusRect, &frame, &painter,
+                                         m_box ? m_box->surface() : nullptr);
 }
 
 QString PartLabel::encode(const QString& text)

@@ -234,7 +234,6 @@ bool CtlIif::rebuildFormula(const QString& text, bool alreadyTold)
     partLabel(ESelectedPartFaux)->setVisible(true);
     m_typeVrai = m_typeFaux = ETpValVide;
     setTitre(QStringLiteral("Principal"));
-    placeLabels(zoomPercent());
     build(reading);
     if (const std::optional<formula::Diagnosis> box = reading.oneBox(); box && !alreadyTold)
         tell(*box);

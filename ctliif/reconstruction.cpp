@@ -34,18 +34,19 @@ void CtlIif::rebuildOwnText()
             setCaption(part, piecesText(part));
     m_readForm.reset();
     if (m_formulaBox) {
-        m_texte = m_parts[ESelectedPartCond - 1];
+        m_texte = m_partLabels[ESelectedPartCond - 1].text();
         return;
     }
-    const QString& faux = m_parts[ESelectedPartFaux - 1];
+    const QString& faux = m_partLabels[ESelectedPartFaux - 1].text();
     formula::TextParams params = textParams();
     // Read completely, text may stand before the call: the name's blanks would add to it.
     if (m_complete)
         params.function = params.function.trimmed();
-    m_texte =
-        m_avant + formula::writeCall(
-                      params, m_parts[ESelectedPartCond - 1], m_parts[ESelectedPartVrai - 1],
-                      faux.isEmpty() ? std::nullopt : std::optional<QStringView>(faux), m_suite);
+    m_texte = m_avant +
+              formula::writeCall(params, m_partLabels[ESelectedPartCond - 1].text(),
+                                 m_partLabels[ESelectedPartVrai - 1].text(),
+                                 faux.isEmpty() ? std::nullopt : std::optional<QStringView>(faux),
+                                 m_suite);
 }
 
 namespace {
@@ -75,7 +76,7 @@ std::vector<std::pair<const CtlIif*, formula::Call*>> CtlIif::partValue(qint32 p
     }
     const std::vector<Piece>& list = pieces(part);
     if (list.empty()) {
-        value = valueOf(m_parts[size_t(part - 1)], type);
+        value = valueOf(m_partLabels[size_t(part - 1)].text(), type);
         return boxes;
     }
     std::vector<formula::Value> out;
@@ -92,7 +93,7 @@ std::vector<std::pair<const CtlIif*, formula::Call*>> CtlIif::partValue(qint32 p
             out.push_back(std::move(text));
         }
     }
-    value = formula::Value::ofPieces(std::move(out), m_parts[size_t(part - 1)]);
+    value = formula::Value::ofPieces(std::move(out), m_partLabels[size_t(part - 1)].text());
     return boxes;
 }
 
@@ -119,7 +120,7 @@ void CtlIif::fillCalls(const CtlIif* top, formula::Call* root)
         };
         add(node->partValue(ESelectedPartVrai, call->ifTrue));
         // The call has a value if false while its part shows, empty or not.
-        if (node->m_extFaux || node->partLabel(ESelectedPartFaux)->isVisibleTo(node)) {
+        if (node->m_extFaux || !node->partLabel(ESelectedPartFaux)->isHidden()) {
             call->ifFalse.emplace();
             add(node->partValue(ESelectedPartFaux, *call->ifFalse));
         }
@@ -157,11 +158,11 @@ QString CtlIif::conditionPath(ESelectedPart part) const
 {
     std::vector<formula::Outcome::Test> chain;
     if (part == ESelectedPartVrai || part == ESelectedPartFaux)
-        chain.push_back({m_parts[ESelectedPartCond - 1], part == ESelectedPartVrai});
+        chain.push_back({m_partLabels[ESelectedPartCond - 1].text(), part == ESelectedPartVrai});
     // A call in a condition is reached as the call that holds it is.
     for (const CtlIif* node = this; node->m_relayTo; node = node->m_relayTo)
         if (node->m_parentPart != ESelectedPartCond)
-            chain.push_back({node->m_relayTo->m_parts[ESelectedPartCond - 1],
+            chain.push_back({node->m_relayTo->m_partLabels[ESelectedPartCond - 1].text(),
                              node->m_parentPart == ESelectedPartVrai});
     std::reverse(chain.begin(), chain.end());
     return formula::pathText(formula::pathOf(chain, textParams().withDefaults().quoteChar()));

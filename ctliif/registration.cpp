@@ -4,12 +4,14 @@
 
 #include <platform/control_registry.h>
 
+#include <QWidget>
+
 namespace morvane {
 
 void registerControls()
 {
-    platform::ControlRegistry::registerClass(kClassId,
-                                             [](QWidget* parent) { return new CtlIif(parent); });
+    platform::ControlRegistry::registerClass(
+        kClassId, [](QWidget* parent) -> QObject* { return new CtlIif(parent); });
 }
 
 } // namespace morvane

@@ -89,7 +89,7 @@ CtlIif* CtlIif::createChild(ESelectedPart part, qint32 rank)
                     setPieceChild(part, i, child);
         }
         raiseControlAdded(childName);
-        child->QWidget::raise();
+        child->raise();
         DefaultStatus();
     } catch (const std::exception&) {
         if (child)
@@ -257,9 +257,9 @@ bool CtlIif::DeselectAll()
     }
     visitSubtree(this, [](CtlIif* node) {
         node->setPicture(kPictureNotSelected);
-        for (PartLabel* label : node->m_partLabels) {
-            label->setEnabled(true);
-            label->setItalic(false);
+        for (PartLabel& label : node->m_partLabels) {
+            label.setEnabled(true);
+            label.setItalic(false);
         }
         node->m_selectedPart = ESelectedPartAucun;
         node->m_selection = false;
@@ -302,7 +302,7 @@ void CtlIif::SelecCtl()
 {
     setPicture(kPictureSelected);
     m_selection = true;
-    QWidget::raise();
+    raise();
 }
 
 bool CtlIif::EditEnCours() const

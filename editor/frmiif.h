@@ -203,7 +203,7 @@ private:
     void buildHistory();
     void watchNode(morvane::CtlIif* node);
     bool handleLogicEvent(QObject* watched, QEvent* event);
-    bool showPathToolTip(morvane::CtlIif* node, QWidget* label, QEvent* event);
+    bool showPathToolTip(morvane::CtlIif* node, int area, QEvent* event);
     void showPath(const QString& path);
     void fitPathPanel();
     void showMarkMenu(int call, QPoint globalPos);
@@ -239,8 +239,8 @@ private:
     void zoomBySteps(int steps);
     bool zoomByWheel(QWheelEvent* event);
     void commandAjuster();
-    // Scales and places every box for a zoom and an origin (the pixel of the surface where the
-    // tree's (0, 0) lies); the caller lays the window out after it.
+    // Shows the tree at a zoom and an origin (the pixel of the surface where the tree's (0, 0)
+    // lies); the caller lays the window out after it.
     void showAt(int percent, QPoint origin);
     int viewTwips(int modelTwips) const; // a length of the tree, as the zoom shows it
     static int scaledTwips(int modelTwips, int percent);

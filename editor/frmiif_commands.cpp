@@ -322,7 +322,7 @@ bool frmIif::handleWhatsThis(QObject* watched, QEvent* event)
     if (event->type() != QEvent::WhatsThis && event->type() != QEvent::QueryWhatsThis)
         return false;
     auto* widget = qobject_cast<QWidget*>(watched);
-    const int topic = widget ? helpContextOf(widget) : 0;
+    const int topic = widget ? helpContextAt(widget, static_cast<QHelpEvent*>(event)->pos()) : 0;
     if (event->type() == QEvent::QueryWhatsThis) {
         event->setAccepted(topic > 0);
         return topic > 0;
@@ -459,10 +459,14 @@ bool frmIif::eventFilter(QObject* watched, QEvent* event)
             }
             return true;
         }
-        case QEvent::MouseButtonRelease:
-            if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+        case QEvent::MouseButtonRelease: {
+            // The boxes take their own clicks.
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            if (mouse->button() == Qt::LeftButton &&
+                !m_picIntern->controlAt(mouse->position().toPoint()))
                 onSurfaceClick();
             return false;
+        }
         default:
             break;
         }

@@ -11,7 +11,6 @@
 #include "ui/helpviewer.h"
 
 #include <ctliif/ctliif.h>
-#include <ctliif/partlabel.h>
 #include <platform/picture_box.h>
 #include <platform/services.h>
 #include <platform/twips.h>
@@ -45,27 +44,22 @@ QString markName(formula::Mark mark)
     return QStringLiteral("Inconnue");
 }
 
-// The node a watched widget belongs to, and which of its labels it is: 1 to 3 for a
-// part, 0 for the title, -1 for the node itself.
-morvane::CtlIif* nodeOf(QObject* watched, int& label)
+// Where an event of a box happens: the area under its mouse position.
+int areaOf(const morvane::CtlIif* node, QEvent* event)
 {
-    if (auto* node = qobject_cast<morvane::CtlIif*>(watched)) {
-        label = -1;
-        return node;
+    switch (event->type()) {
+    case QEvent::Enter:
+        return node->areaAt(static_cast<QEnterEvent*>(event)->position().toPoint());
+    case QEvent::ToolTip:
+        return node->areaAt(static_cast<QHelpEvent*>(event)->pos());
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+        return node->areaAt(static_cast<QMouseEvent*>(event)->position().toPoint());
+    default:
+        return morvane::CtlIif::kBodyArea;
     }
-    auto* node = watched->parent() ? qobject_cast<morvane::CtlIif*>(watched->parent()) : nullptr;
-    if (!node)
-        return nullptr;
-    for (int part = 1; part <= 3; ++part)
-        if (watched == node->partLabel(part)) {
-            label = part;
-            return node;
-        }
-    if (watched == node->titleLabel(0) || watched == node->titleLabel(1)) {
-        label = 0;
-        return node;
-    }
-    return nullptr;
 }
 } // namespace
 
@@ -141,61 +135,60 @@ void frmIif::refreshLogic()
     scheduleRecord();
 }
 
-// The node, its title and its parts tell the window when the mouse is over them.
+// A box tells the window where the mouse is over it: its title, a part or its body.
 void frmIif::watchNode(morvane::CtlIif* node)
 {
     node->installEventFilter(this);
-    for (int part = 1; part <= 3; ++part)
-        node->partLabel(part)->installEventFilter(this);
-    for (int title = 0; title < 2; ++title)
-        node->titleLabel(title)->installEventFilter(this);
 }
 
 bool frmIif::handleLogicEvent(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
-    if (type != QEvent::Enter && type != QEvent::Leave && type != QEvent::ToolTip &&
-        type != QEvent::FocusIn && type != QEvent::MouseButtonPress &&
+    if (type != QEvent::Enter && type != QEvent::Leave && type != QEvent::MouseMove &&
+        type != QEvent::ToolTip && type != QEvent::FocusIn && type != QEvent::MouseButtonPress &&
         type != QEvent::MouseButtonRelease && type != QEvent::MouseButtonDblClick)
         return false;
-    int label = -1;
-    morvane::CtlIif* node = nodeOf(watched, label);
+    auto* node = qobject_cast<morvane::CtlIif*>(watched);
     if (!node || m_logic.indexOf(node) < 0)
         return false;
     const int call = m_logic.indexOf(node);
+    const int area = areaOf(node, event);
 
     // A box reached with the keys comes into view; one clicked is in view already, and the
     // focus coming back from a menu or another window moves nothing.
     if (type == QEvent::FocusIn) {
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        if (label < 0 && (reason == Qt::OtherFocusReason || reason == Qt::TabFocusReason ||
-                          reason == Qt::BacktabFocusReason))
+        if (reason == Qt::OtherFocusReason || reason == Qt::TabFocusReason ||
+            reason == Qt::BacktabFocusReason)
             ensureNodeVisible(node);
         return false;
     }
-    if (label < 0) {
-        // The first panel shows the path while the mouse is over the box.
-        linkHover(type == QEvent::Enter ? node : nullptr, 0);
-        if (type == QEvent::Enter)
-            showPath(QStringLiteral("Chemin : ") + node->conditionPath());
-        else if (type == QEvent::Leave)
-            showPath({});
-        return false;
+    // A part under the mouse shows its own text in the pane; elsewhere on the box, the call's.
+    if (type == QEvent::MouseMove || type == QEvent::Enter) {
+        const int part = qMax(0, area);
+        if (m_hoverCall != call || m_hoverPart != part)
+            linkHover(node, part);
     }
     if (type == QEvent::Enter || type == QEvent::Leave) {
-        // A part under the mouse shows its own text in the pane; back on the box, the call's.
-        if (label >= 1)
-            linkHover(node, type == QEvent::Enter ? label : 0);
+        // The first panel shows the path while the mouse is over the box.
+        if (type == QEvent::Enter) {
+            showPath(QStringLiteral("Chemin : ") + node->conditionPath());
+        } else {
+            linkHover(nullptr, 0);
+            showPath({});
+        }
         return false;
     }
+    if (type == QEvent::MouseMove || area == morvane::CtlIif::kBodyArea)
+        return false;
     if (type == QEvent::ToolTip)
-        return showPathToolTip(node, static_cast<QWidget*>(watched), event);
+        return showPathToolTip(node, area, event);
 
     // A click may have selected the box: shown once the box has handled it.
     if (type == QEvent::MouseButtonRelease)
         QMetaObject::invokeMethod(this, &frmIif::showLinks, Qt::QueuedConnection);
     // While trying values out, a click on a condition changes its mark instead of editing it.
-    if (!m_logic.simulating() || label != morvane::ESelectedPartCond)
+    if (!m_logic.simulating() || area != morvane::ESelectedPartCond)
         return false;
     auto* mouse = static_cast<QMouseEvent*>(event);
     if (type == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton)
@@ -248,33 +241,28 @@ void frmIif::fitPathPanel()
 }
 
 // A box's title and condition tell the path to the box; a value tells the path to itself.
-bool frmIif::showPathToolTip(morvane::CtlIif* node, QWidget* label, QEvent* event)
+bool frmIif::showPathToolTip(morvane::CtlIif* node, int part, QEvent* event)
 {
     const auto* help = static_cast<QHelpEvent*>(event);
-    int part = -1;
-    nodeOf(label, part);
     const bool holdsCall = (part == morvane::ESelectedPartVrai && node->extVrai()) ||
                            (part == morvane::ESelectedPartFaux && node->extFaux());
     // A formula's own box is no call: it has no path of its own.
     if (node->isFormulaBox())
         return false;
     QStringList lines;
-    if (part == 0) {
-        lines << label->toolTip();
-    } else if (auto* partLabel = qobject_cast<morvane::PartLabel*>(label);
-               partLabel && partLabel->isElided()) {
-        QString whole = partLabel->decodedText();
-        if (whole.size() > morvane::ElidedLabel::kToolTipLength)
-            whole = whole.left(morvane::ElidedLabel::kToolTipLength) + u'…';
-        lines << whole;
-    }
+    if (part == morvane::CtlIif::kTitleArea)
+        lines << node->titleToolTip();
+    else if (node->isElided(part))
+        lines << morvane::ElidedText::toolTip(node->Caption(part));
     if (part <= morvane::ESelectedPartCond || holdsCall)
         lines << QStringLiteral("Chemin : ") + node->conditionPath();
     else
         lines << QStringLiteral("Résultat quand : ") +
                      node->conditionPath(morvane::ESelectedPart(part));
+    // It goes once the mouse leaves what it tells of.
     QToolTip::showText(help->globalPos(),
-                       Qt::convertFromPlainText(lines.join(u'\n'), Qt::WhiteSpaceNormal), label);
+                       Qt::convertFromPlainText(lines.join(u'\n'), Qt::WhiteSpaceNormal),
+                       m_picIntern, node->areaRect(part).translated(node->pos()));
     return true;
 }
 

@@ -1,12 +1,11 @@
-// Zoom of the tree. The boxes keep their twips; the surface, the boxes, their fonts and the
-// lines are drawn at the zoom, and the scroll ranges follow the scaled surface.
+// Zoom of the tree: one scale on the surface. The boxes keep their twips; the surface draws
+// them, their fonts and the lines at the zoom, and the scroll ranges follow the scaled surface.
 #include "frmiif.h"
 
 #include <ctliif/ctliif.h>
 #include <platform/picture_box.h>
 #include <platform/twips.h>
 
-#include <QApplication>
 #include <QLabel>
 #include <QScrollBar>
 #include <QShortcut>
@@ -98,26 +97,11 @@ void frmIif::setZoom(int percent)
     setZoomAround(percent, centre);
 }
 
+// The surface shows the boxes' twips at its zoom and origin: the boxes themselves do not change.
 void frmIif::showAt(int percent, QPoint origin)
 {
-    // The surface is hidden while its boxes change: a visible box would post a layout request
-    // and weigh its siblings' overlap at each change, thousands of times for a large tree.
-    QWidget* focused = QApplication::focusWidget();
-    const bool focusInTree = focused && m_picIntern->isAncestorOf(focused);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateLater); // earlier repaints first
-    m_picIntern->hide();
     m_picIntern->setZoomPercent(percent);
     m_picIntern->setOrigin(origin);
-    const auto nodes = m_picIntern->findChildren<morvane::CtlIif*>(Qt::FindDirectChildrenOnly);
-    for (morvane::CtlIif* node : nodes)
-        node->applyZoom();
-    m_picIntern->show();
-    // Showing asks a repaint of every box and label, each of which would be weighed against
-    // its thousands of siblings; one repaint of the surface does the same.
-    QCoreApplication::removePostedEvents(nullptr, QEvent::UpdateLater);
-    m_picIntern->update();
-    if (focusInTree && focused->isVisible())
-        focused->setFocus(Qt::ActiveWindowFocusReason); // not a move: nothing scrolls to it
 }
 
 // The point of the tree under `anchor` (pixels in the tree area) stays under it, as far as the

@@ -4,10 +4,9 @@
 #include "treelogic.h"
 
 #include <ctliif/ctliif.h>
-#include <ctliif/partlabel.h>
 #include <platform/twips.h>
 
-#include <QEvent>
+#include <QApplication>
 #include <QPainter>
 #include <QStyle>
 
@@ -19,16 +18,24 @@ QPoint pixelsOf(morvane::PointAncr anchor, const QWidget* tree)
     return platform::originOf(tree) +
            platform::toPixels(QPoint(anchor.X, anchor.Y), platform::zoomOf(tree));
 }
+
+// Where a part of a box lies on the surface.
+QRect partRect(const morvane::CtlIif* node, int part)
+{
+    return node->areaRect(part).translated(node->pos());
+}
 } // namespace
 
-LogicOverlay::LogicOverlay(const TreeLogic& logic, const TreeFind& find, QWidget* tree)
-    : QWidget(tree->parentWidget()), m_logic(logic), m_find(find), m_tree(tree)
+LogicOverlay::LogicOverlay(const TreeLogic& logic, const TreeFind& find,
+                           platform::ControlSurface* tree)
+    : platform::SurfaceOverlay(tree), m_logic(logic), m_find(find), m_tree(tree)
 {
     setObjectName(QStringLiteral("logicOverlay"));
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-    setAttribute(Qt::WA_NoSystemBackground);
-    setGeometry(tree->geometry());
-    tree->installEventFilter(this);
+}
+
+void LogicOverlay::update()
+{
+    m_tree->update();
 }
 
 QColor LogicOverlay::strongColor()
@@ -64,20 +71,11 @@ QColor LogicOverlay::dimColor()
     return QColor(255, 255, 255, 180);
 }
 
-bool LogicOverlay::eventFilter(QObject* watched, QEvent* event)
+void LogicOverlay::paintOver(QPainter& painter, const QRect& exposed)
 {
-    // The surface scrolls and grows; the overlay goes with it.
-    if (watched == m_tree && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
-        setGeometry(m_tree->geometry());
-    return QWidget::eventFilter(watched, event);
-}
-
-void LogicOverlay::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
     if (m_logic.simulating())
-        paintSimulation(painter);
-    paintWarnings(painter);
+        paintSimulation(painter, exposed);
+    paintWarnings(painter, exposed);
     paintMatches(painter);
     paintLink(painter);
 }
@@ -107,25 +105,20 @@ void LogicOverlay::paintMatches(QPainter& painter)
         morvane::CtlIif* node = nodes[size_t(matches[k].call)];
         if (!node || !node->isVisible())
             continue;
-        QWidget* label = node->partLabel(matches[k].part);
-        const QRect at(label->mapTo(m_tree, QPoint(0, 0)), label->size());
+        const QRect at = partRect(node, matches[k].part);
         const bool current = int(k) == m_find.current();
         painter.setPen(QPen(matchColor(), current ? 3 : 1));
         painter.drawRect(at.adjusted(-2, -2, 1, 1)); // around the text, never over it
     }
 }
 
-void LogicOverlay::paintSimulation(QPainter& painter)
+void LogicOverlay::paintSimulation(QPainter& painter, const QRect& exposed)
 {
     const auto& nodes = m_logic.nodes();
     const formula::Simulation& sim = m_logic.simulation();
     if (sim.calls.size() != nodes.size())
         return;
     const auto& calls = m_logic.calls();
-    const auto partRect = [this](morvane::CtlIif* node, int part) {
-        QWidget* label = node->partLabel(part);
-        return QRect(label->mapTo(m_tree, QPoint(0, 0)), label->size());
-    };
     // The lines first, under the marks of the boxes.
     for (size_t i = 0; i < nodes.size(); ++i) {
         if (calls[i].parent < 0)
@@ -134,16 +127,21 @@ void LogicOverlay::paintSimulation(QPainter& painter)
         morvane::CtlIif* parent = nodes[size_t(calls[i].parent)];
         if (!node || !parent || !node->isVisible())
             continue;
+        const QPoint from = pixelsOf(parent->exitPoint(node->ParentPart()), m_tree);
+        const QPoint to = pixelsOf(node->RefPointAncr(morvane::ESelectedPartCond), m_tree);
+        if (!QRect(from, to).normalized().adjusted(-2, -2, 2, 2).intersects(exposed))
+            continue;
         const bool taken = sim.calls[i].reachable;
         painter.setPen(QPen(taken ? strongColor() : dimColor(), 3));
-        painter.drawLine(pixelsOf(parent->exitPoint(node->ParentPart()), m_tree),
-                         pixelsOf(node->RefPointAncr(morvane::ESelectedPartCond), m_tree));
+        painter.drawLine(from, to);
     }
     for (size_t i = 0; i < nodes.size(); ++i) {
         morvane::CtlIif* node = nodes[i];
         if (!node || !node->isVisible())
             continue;
         const QRect box = node->geometry();
+        if (!box.intersects(exposed))
+            continue;
         const formula::Simulation::State& state = sim.calls[i];
         if (!state.reachable) {
             painter.fillRect(box, dimColor());
@@ -157,7 +155,7 @@ void LogicOverlay::paintSimulation(QPainter& painter)
             // What gives the formula's result: neither a value that holds calls, which give
             // theirs, nor the values of a call in a condition.
             if (node->partHoldsCalls(part) || calls[i].inCondition ||
-                !node->partLabel(part)->isVisible())
+                node->partLabel(part)->isHidden())
                 continue;
             const QRect value = partRect(node, part);
             if (!sim.sideTaken(int(i), ifTrue))
@@ -184,17 +182,18 @@ void LogicOverlay::paintSimulation(QPainter& painter)
     }
 }
 
-void LogicOverlay::paintWarnings(QPainter& painter)
+void LogicOverlay::paintWarnings(QPainter& painter, const QRect& exposed)
 {
     const auto& nodes = m_logic.nodes();
-    const QPixmap sign = style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(16, 16);
+    const QPixmap sign =
+        QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(16, 16);
     int last = -1;
     for (const formula::Finding& f : m_logic.findings()) {
         if (f.call == last || size_t(f.call) >= nodes.size())
             continue;
         last = f.call;
         morvane::CtlIif* node = nodes[size_t(f.call)];
-        if (node && node->isVisible())
+        if (node && node->isVisible() && node->geometry().intersects(exposed))
             painter.drawPixmap(node->geometry().topRight() + QPoint(-17, 1), sign);
     }
 }

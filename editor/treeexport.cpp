@@ -2,6 +2,7 @@
 
 #include <ctliif/ctliif.h>
 #include <formula/format.h>
+#include <platform/control_surface.h>
 
 #include <QFileInfo>
 #include <QImage>
@@ -9,7 +10,6 @@
 #include <QRegion>
 #include <QSaveFile>
 #include <QSvgGenerator>
-#include <QWidget>
 
 namespace brelok {
 
@@ -27,44 +27,50 @@ QString withExtension(const QString& path, ExportKind kind)
     return QFileInfo(path).suffix().isEmpty() ? path + extensions[int(kind)] : path;
 }
 
-QRect pictureArea(QWidget* tree)
+QRect pictureArea(platform::ControlSurface* tree)
 {
     constexpr int kMargin = 15;
     QRect area;
-    for (const QWidget* box : tree->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        if (box->isVisibleTo(tree))
+    for (const platform::WindowlessControl* box : tree->controls())
+        if (!box->isHidden())
             area |= box->geometry();
     return area.adjusted(-kMargin, -kMargin, kMargin, kMargin) & tree->rect();
 }
 
 namespace {
 // The boxes drawn as they print, while the picture is taken: a selection or an edit in
-// progress is the window's, not the tree's.
+// progress is the window's, not the tree's, and so is what the window draws over them.
 class PlainLook
 {
 public:
-    explicit PlainLook(QWidget* tree)
-        : m_boxes(tree->findChildren<morvane::CtlIif*>(Qt::FindDirectChildrenOnly))
+    explicit PlainLook(platform::ControlSurface* tree) : m_tree(tree)
     {
+        for (platform::WindowlessControl* control : tree->controls())
+            if (auto* box = qobject_cast<morvane::CtlIif*>(control))
+                m_boxes << box;
         for (morvane::CtlIif* box : m_boxes)
             box->setPlainLook(true);
+        tree->setOverlaysShown(false);
     }
     ~PlainLook()
     {
         for (morvane::CtlIif* box : m_boxes)
             box->setPlainLook(false);
+        m_tree->setOverlaysShown(true);
     }
     PlainLook(const PlainLook&) = delete;
     PlainLook& operator=(const PlainLook&) = delete;
 
 private:
+    platform::ControlSurface* m_tree;
     QList<morvane::CtlIif*> m_boxes;
 };
 } // namespace
 
 // The picture goes through a temporary file, so that a failed write leaves an older file
 // of that name as it was.
-QString exportPicture(QWidget* tree, const QRect& area, const QString& path, ExportKind kind)
+QString exportPicture(platform::ControlSurface* tree, const QRect& area, const QString& path,
+                      ExportKind kind)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))

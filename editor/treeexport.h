@@ -7,7 +7,10 @@
 #include <QStringList>
 
 class QRect;
-class QWidget;
+
+namespace platform {
+class ControlSurface;
+}
 
 namespace brelok {
 
@@ -22,11 +25,12 @@ QStringList exportFilters();
 QString withExtension(const QString& path, ExportKind kind);
 
 // The part of the tree's surface its boxes stand on, with a margin.
-QRect pictureArea(QWidget* tree);
+QRect pictureArea(platform::ControlSurface* tree);
 
-// Each says why it failed, or nothing. The picture shows the boxes as they print, nothing
-// selected; the text ends with one line end.
-QString exportPicture(QWidget* tree, const QRect& area, const QString& path, ExportKind kind);
+// Each says why it failed, or nothing. The picture is the surface's own drawing, the boxes as
+// they print, nothing selected and nothing drawn over them; the text ends with one line end.
+QString exportPicture(platform::ControlSurface* tree, const QRect& area, const QString& path,
+                      ExportKind kind);
 QString exportText(const formula::Value& value, const formula::TextParams& params,
                    const QString& path);
 

@@ -1,5 +1,6 @@
 #include "ui/helpviewer.h"
 
+#include <platform/control_surface.h>
 #include <platform/qt_services.h>
 
 #include <QApplication>
@@ -24,6 +25,15 @@ int helpContextOf(const QWidget* widget)
             return topic;
     }
     return 0;
+}
+
+int helpContextAt(const QWidget* widget, QPoint pos)
+{
+    if (const auto* surface = qobject_cast<const platform::ControlSurface*>(widget))
+        if (const platform::WindowlessControl* control = surface->controlAt(pos))
+            if (const int topic = control->helpContextAt(pos - control->pos()); topic > 0)
+                return topic;
+    return helpContextOf(widget);
 }
 
 HelpViewer::HelpViewer(QWidget* parent)

@@ -20,6 +20,9 @@ inline constexpr char kHelpContextProperty[] = "helpContextId";
 void setHelpContext(QWidget* widget, int topic);
 // The topic of the widget or, failing that, of its nearest ancestor that has one; 0 when none has.
 int helpContextOf(const QWidget* widget);
+// The topic at a point of a widget: on a surface, the windowless control's there, else the
+// widget's own as helpContextOf() finds it.
+int helpContextAt(const QWidget* widget, QPoint pos);
 
 // Non-modal window showing one topic of the help file at a time, with the list of all topics
 // beside it to move around.

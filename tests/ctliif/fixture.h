@@ -1,5 +1,7 @@
 #pragma once
 
+#include "box_input.h"
+
 #include <ctliif/ctliif.h>
 #include <ctliif/partlabel.h>
 #include <ctliif/registration.h>
@@ -236,7 +238,7 @@ inline formula::Call callOfTree(morvane::CtlIif* root)
         call.ifTrue = valueOf(node, morvane::ESelectedPartVrai);
         if (node->extVrai())
             call.ifTrue.call = std::make_unique<formula::Call>(built.take(node->extVrai()));
-        if (node->partLabel(morvane::ESelectedPartFaux)->isVisibleTo(node)) {
+        if (!node->partLabel(morvane::ESelectedPartFaux)->isHidden()) {
             call.ifFalse = valueOf(node, morvane::ESelectedPartFaux);
             if (node->extFaux())
                 call.ifFalse->call = std::make_unique<formula::Call>(built.take(node->extFaux()));

@@ -6,6 +6,7 @@
 #include <parenthesis/error.h>
 #include <platform/testing/test_main.h>
 
+#include <QAccessible>
 #include <QHelpEvent>
 #include <QRegularExpression>
 #include <QSet>
@@ -15,6 +16,7 @@
 #include <platform/twips.h>
 
 using namespace morvane;
+using namespace Qt::StringLiterals;
 using testing::NodeFixture;
 
 class TestNode : public QObject
@@ -31,6 +33,7 @@ private Q_SLOTS:
     void textsThatDoNotFitEndWithEllipsis_data();
     void textsThatDoNotFitEndWithEllipsis();
     void titleToolTipGivesTheLevel();
+    void assistiveTechnologyReadsBoxesAndParts();
     void typePartAndValues();
     void masterIdReachesSubtree();
     void keepsItsSize();
@@ -78,13 +81,17 @@ void TestNode::masterIdentity()
     QCOMPARE(master->MasterCtl(), master);
     QCOMPARE(master->OwnerObj(), f.form.get());
     QCOMPARE(master->property("helpContextId").toInt(), 4);
-    QCOMPARE(master->partLabel(2)->property("helpContextId").toInt(), 5);
+    QCOMPARE(master->partLabel(2)->helpContext(), 5);
+    // What's This reads them where it is asked: a value's own, the box's elsewhere.
+    QCOMPARE(master->helpContextAt(master->areaRect(3).center()), 5);
+    QCOMPARE(master->helpContextAt(master->areaRect(1).center()), 4);
+    QCOMPARE(master->helpContextAt(master->areaRect(CtlIif::kTitleArea).center()), 4);
     // Design-time texts and the picture of a node that is not selected.
     QCOMPARE(master->Caption(1), u"Condition");
     QCOMPARE(master->Caption(2), u"Valeur si vrai");
     QCOMPARE(master->Caption(3), u"Valeur si faux");
     QCOMPARE(master->BackgroundPicture(), CtlIif::kPictureNotSelected);
-    QVERIFY(master->titleLabel(1)->font().bold());
+    QVERIFY(master->areaFont(CtlIif::kTitleArea).bold());
 }
 
 void TestNode::childIdentity()
@@ -102,7 +109,7 @@ void TestNode::childIdentity()
     QCOMPARE(vf->ParentPart(), ESelectedPartFaux);
     QCOMPARE(vf->MasterId(), u"iifMaster");
     QCOMPARE(vf->ContainerId(), u"picIntern");
-    QCOMPARE(vf->parentWidget(), f.picIntern);
+    QCOMPARE(vf->surface(), f.picIntern);
     QCOMPARE(vf->SepArg(), u", ");
     QCOMPARE(vf->MasterCtl(), master);
     QCOMPARE(v->TypeFaux(), ETpValIif);
@@ -170,7 +177,6 @@ void TestNode::masterIdReachesSubtree()
 void TestNode::keepsItsSize()
 {
     CtlIif node;
-    node.resize(10, 10);
     node.Resize(12000, 50);
     QCOMPARE(node.size(), platform::toPixels(QSize(3000, 1900)));
     QCOMPARE(node.Width(), 3000);
@@ -667,15 +673,14 @@ void TestNode::textsThatDoNotFitEndWithEllipsis()
     NodeFixture f;
     CtlIif* master = f.createMaster();
     master->setCaption(part, text);
-    PartLabel* label = master->partLabel(part);
-    const QStringList lines = label->shownLines();
-    QCOMPARE(label->isElided(), cut);
+    const QStringList lines = master->shownLines(part);
+    QCOMPARE(master->isElided(part), cut);
     QVERIFY(!lines.isEmpty());
-    const QFontMetrics metrics(label->font());
+    const QFontMetrics metrics(master->areaFont(part));
+    const QRect area = master->areaRect(part);
     for (const QString& line : lines)
-        QVERIFY2(metrics.horizontalAdvance(line) <= label->contentsRect().width(),
-                 qPrintable(line));
-    QVERIFY(lines.size() * metrics.lineSpacing() <= label->contentsRect().height());
+        QVERIFY2(metrics.horizontalAdvance(line) <= area.width(), qPrintable(line));
+    QVERIFY(lines.size() * metrics.lineSpacing() <= area.height());
     QString shown = lines.join(u' ');
     QCOMPARE(shown.endsWith(u"…"), cut);
     // What is shown is the text's beginning, broken into lines.
@@ -684,13 +689,14 @@ void TestNode::textsThatDoNotFitEndWithEllipsis()
     };
     QVERIFY2(solid(text).startsWith(solid(shown)), qPrintable(shown));
 
-    master->show();
-    QHelpEvent help(QEvent::ToolTip, label->rect().center(), label->mapToGlobal(QPoint(2, 2)));
-    QCoreApplication::sendEvent(label, &help);
+    f.form->show();
+    const testing::OnSurface over = testing::areaOf(master, part);
+    QHelpEvent help(QEvent::ToolTip, over.at, over.surface->mapToGlobal(over.at));
+    QCoreApplication::sendEvent(over.surface, &help);
     if (cut) {
         QVERIFY(QToolTip::isVisible());
-        QString expected = text.left(ElidedLabel::kToolTipLength);
-        if (text.size() > ElidedLabel::kToolTipLength)
+        QString expected = text.left(ElidedText::kToolTipLength);
+        if (text.size() > ElidedText::kToolTipLength)
             expected += u"…";
         QCOMPARE(QTextDocumentFragment::fromHtml(QToolTip::text()).toPlainText(),
                  QTextDocumentFragment::fromHtml(
@@ -708,15 +714,77 @@ void TestNode::titleToolTipGivesTheLevel()
     CtlIif* node = f.createMaster();
     for (int level = 2; level <= 40; ++level)
         node = f.grow(node, level % 2 ? ESelectedPartFaux : ESelectedPartVrai);
-    auto* title = qobject_cast<ElidedLabel*>(node->titleLabel(1));
-    QVERIFY(title);
-    QVERIFY(title->isElided());
-    QVERIFY(title->shownLines().first().endsWith(u"…"));
-    QVERIFY(node->Titre().startsWith(title->shownLines().first().chopped(1)));
-    QCOMPARE(title->toolTip(), node->Titre() + QStringLiteral("\nNiveau : 40"));
-    QCOMPARE(node->titleLabel(0)->toolTip(), title->toolTip());
-    QCOMPARE(f.node(QStringLiteral("iifMaster"))->titleLabel(1)->toolTip(),
+    QVERIFY(node->isElided(CtlIif::kTitleArea));
+    const QStringList shown = node->shownLines(CtlIif::kTitleArea);
+    QVERIFY(shown.first().endsWith(u"…"));
+    QVERIFY(node->Titre().startsWith(shown.first().chopped(1)));
+    QCOMPARE(node->titleToolTip(), node->Titre() + QStringLiteral("\nNiveau : 40"));
+    QCOMPARE(f.node(QStringLiteral("iifMaster"))->titleToolTip(),
              QStringLiteral("Principal\nNiveau : 1"));
+    // Shown over the whole title band, its text and the band around it alike.
+    f.form->show();
+    const QRect band = node->areaRect(CtlIif::kTitleArea);
+    for (const QPoint local : {band.center(), band.topLeft() + QPoint(2, 1)}) {
+        const testing::OnSurface over = testing::pointOf(node, local);
+        QHelpEvent help(QEvent::ToolTip, over.at, over.surface->mapToGlobal(over.at));
+        QCoreApplication::sendEvent(over.surface, &help);
+        QVERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), node->titleToolTip());
+        QToolTip::hideText();
+    }
+}
+
+// Each box is reached on its surface with its title as its name, and each of its parts with its
+// text, what the part is, and whether it is in edit, hidden or reached with Tab.
+void TestNode::assistiveTechnologyReadsBoxesAndParts()
+{
+    NodeFixture f;
+    f.form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.form.get()));
+    CtlIif* master = f.createMaster();
+    master->setTexte(QStringLiteral("Iif(a > 0, Iif(b, 1), \"non\")"));
+    CtlIif* nested = master->extVrai();
+    QVERIFY(nested);
+
+    QAccessibleInterface* surface = QAccessible::queryAccessibleInterface(f.picIntern);
+    QCOMPARE(surface->childCount(), 2);
+    QAccessibleInterface* box = QAccessible::queryAccessibleInterface(nested);
+    QCOMPARE(surface->child(surface->indexOfChild(box)), box);
+    QCOMPARE(box->text(QAccessible::Name), u"Vrai P/V");
+    QCOMPARE(box->role(), QAccessible::Grouping);
+    QCOMPARE(box->rect(), QRect(f.picIntern->mapToGlobal(nested->pos()), nested->size()));
+
+    const auto describe = [](QAccessibleInterface* part) -> QString {
+        const QAccessible::State state = part->state();
+        return part->text(QAccessible::Description) + u'=' + part->text(QAccessible::Name) +
+               (state.invisible ? u" hidden"_s : QString()) +
+               (state.disabled ? u" in edit"_s : QString()) +
+               (state.focused ? u" focused"_s : QString());
+    };
+    const auto parts = [&](CtlIif* node) {
+        QAccessibleInterface* b = QAccessible::queryAccessibleInterface(node);
+        QStringList out;
+        for (int i = 0; i < b->childCount(); ++i)
+            out << describe(b->child(i));
+        return out;
+    };
+    QCOMPARE(box->child(0)->role(), QAccessible::TitleBar);
+    QCOMPARE(box->child(1)->role(), QAccessible::StaticText);
+    QCOMPARE(parts(nested), (QStringList{u"Vrai P/V\nNiveau : 2=Vrai P/V"_s, u"Condition=b"_s,
+                                         u"Valeur si vrai=1"_s, u"Valeur si faux= hidden"_s}));
+
+    // A part in edit, then a part reached with Tab; found where it lies on the screen.
+    testing::click(testing::areaOf(master, ESelectedPartFaux));
+    QCOMPARE(parts(master).at(3), u"Valeur si faux=\"non\" in edit"_s);
+    testing::click(testing::titleOf(master));
+    testing::key(master, Qt::Key_Tab);
+    QCOMPARE(parts(master).at(1), u"Condition=a > 0 focused"_s);
+    QAccessibleInterface* top = QAccessible::queryAccessibleInterface(master);
+    const QPoint onCondition = f.picIntern->mapToGlobal(testing::areaOf(master, 1).at);
+    QCOMPARE(top->childAt(onCondition.x(), onCondition.y()), top->child(1));
+    QCOMPARE(top->child(1)->rect(),
+             QRect(f.picIntern->mapToGlobal(master->pos() + master->areaRect(1).topLeft()),
+                   master->areaRect(1).size()));
 }
 
 BRELOK_TEST_MAIN(TestNode)

@@ -69,7 +69,7 @@ void TestTree::addsChildBelowParent()
     QCOMPARE(v->Niveau(), qint16(2));
     QCOMPARE(v->Top(), 1000 + 2900);
     QCOMPARE(v->Left(), 4000 - 1500); // centred under the Vrai exit point
-    QVERIFY(v->isVisibleTo(f.form.get()));
+    QVERIFY(!v->isHidden());
     QCOMPARE(f.takeEvents(),
              (QStringList{QStringLiteral("ControlAdded(iifMasterV)"),
                           QStringLiteral("StatusMessage(Fonctions : 2, Niveaux : 2)")}));

@@ -298,7 +298,7 @@ void TestCommands::arrange(Situation situation)
     if (situation == Tree)
         return;
     CtlIif* master = m_window->miifMaster();
-    click(master->partLabel(1), master->partLabel(1)->rect().center());
+    testing::click(testing::areaOf(master, 1));
     QCOMPARE(m_window->meEtat(), brelok::EtatEdition);
     QCOMPARE(pane()->toPlainText(), u"a"_s);
     if (situation == TreeEmptied) {
@@ -1041,7 +1041,7 @@ void TestCommands::pasteButtonFollowsClipboard()
         focusPane();
     } else if (occasion == u"edit starts") {
         CtlIif* master = m_window->miifMaster();
-        click(master->partLabel(3), master->partLabel(3)->rect().center());
+        testing::click(testing::areaOf(master, 3));
         QCOMPARE(m_window->meEtat(), brelok::EtatEdition);
     } else if (occasion == u"no tree built") {
         paste(u"Iif(a"_s);
@@ -1462,8 +1462,11 @@ void TestCommands::whatsThisShowsClickedTopic()
     QWidget* widget = nullptr;
     QPoint at;
     if (target) {
-        widget = part == 0 ? static_cast<QWidget*>(target) : target->partLabel(part);
-        at = part == 0 ? platform::toPixels(QPoint(45, 1850)) : widget->rect().center();
+        const testing::OnSurface p =
+            part == 0 ? testing::pointOf(target, platform::toPixels(QPoint(45, 1850)))
+                      : testing::areaOf(target, part);
+        widget = p.surface;
+        at = p.at;
     } else if (nodeName == u"pane") {
         widget = pane()->viewport();
         at = QPoint(5, 5);
@@ -1500,7 +1503,7 @@ void TestCommands::whatsThisShowsClickedTopic()
     QCOMPARE(m_services->beeps(), 0);
     // Back to normal: the next click edits.
     CtlIif* master = m_window->miifMaster();
-    click(master->partLabel(1), master->partLabel(1)->rect().center());
+    testing::click(testing::areaOf(master, 1));
     QCOMPARE(m_window->meEtat(), brelok::EtatEdition);
     QCOMPARE(m_services->helpRequests().size(), 1);
 }
@@ -1527,7 +1530,7 @@ void TestCommands::whatsThisWithoutTopicShowsNothing()
     m_window->runCommand(u"Enregistrer"_s);
     CtlIif* master = m_window->miifMaster();
     QVERIFY(master);
-    click(master->partLabel(1), master->partLabel(1)->rect().center());
+    testing::click(testing::areaOf(master, 1));
     QTest::keyClicks(pane(), u"a2"_s);
     QVERIFY(master->CtlIsDirty());
     m_services->answer(MsgAnswer::No);
@@ -1540,7 +1543,7 @@ void TestCommands::whatsThisWithoutTopicShowsNothing()
     // The mode can be entered again, and then answers a node.
     clickButton(kWhatsThisKey);
     QVERIFY(QWhatsThis::inWhatsThisMode());
-    click(master->partLabel(2), master->partLabel(2)->rect().center());
+    testing::click(testing::areaOf(master, 2));
     QVERIFY(!QWhatsThis::inWhatsThisMode());
     QCOMPARE(m_services->helpRequests(),
              (QList<platform::testing::HelpRequest>{{m_window->helpFile(), 5}}));
@@ -1768,9 +1771,10 @@ void TestCommands::statusAfterLeavingAnEdit()
     CtlIif* master = m_window->miifMaster();
     if (how == u"Escape in the pane")
         QTest::keyClick(pane(), Qt::Key_Escape);
-    else if (how == u"Escape on the node")
-        QTest::keyClick(master, Qt::Key_Escape);
-    else if (how == u"Annuler button")
+    else if (how == u"Escape on the node") {
+        master->setFocus(Qt::MouseFocusReason);
+        testing::key(master, Qt::Key_Escape);
+    } else if (how == u"Annuler button")
         clickButton(u"Annuler"_s);
     else if (how == u"Enter, text unchanged")
         QTest::keyClick(pane(), Qt::Key_Return);
@@ -1806,14 +1810,14 @@ void TestCommands::textAfterTheCallStaysInThePane()
     QCOMPARE(master->TypeFaux(), morvane::ETpValErr);
 
     // An edit of the nested call's condition.
-    click(node(u"iifMasterV"_s)->partLabel(1), QPoint(3, 3));
+    testing::click(testing::pointOf(node(u"iifMasterV"_s),
+                                    node(u"iifMasterV"_s)->areaRect(1).topLeft() + QPoint(3, 3)));
     QTest::keyClicks(pane(), u"x\r"_s);
     const QString edited = u"Iif(a, Iif(x, c, d) & \" kg\", Iif(e)) & \" (\" & [Unité] & \")\""_s;
     QCOMPARE(pane()->toPlainText(), edited);
 
     // The nested call cut away (a leaf: nothing asked): its text after the call goes with it.
-    QWidget* title = node(u"iifMasterV"_s)->titleLabel(1);
-    QTest::mouseClick(title, Qt::RightButton, {}, QPoint(3, 3));
+    testing::click(testing::titleOf(node(u"iifMasterV"_s)), Qt::RightButton);
     QMenu* menu = node(u"iifMasterV"_s)->menu(u"mnuContextuelTitre"_s);
     QVERIFY(menu->isVisible());
     menu->close();
@@ -1836,7 +1840,7 @@ void TestCommands::continuationMarkerGoesOnlyAtLineEnds()
     QCOMPARE(master->partLabel(1)->text(), u"[Nom _Prénom] = \"x _y\""_s);
     QCOMPARE(master->partLabel(2)->text(), u"\"a _b\""_s);
     // An edit writes the formula back: the marker inside the text is still there.
-    click(master->partLabel(3), QPoint(3, 3));
+    testing::click(testing::pointOf(master, master->areaRect(3).topLeft() + QPoint(3, 3)));
     QTest::keyClicks(pane(), u"d\r"_s);
     QCOMPARE(pane()->toPlainText(), u"Iif([Nom _Prénom] = \"x _y\", \"a _b\", d)"_s);
 }

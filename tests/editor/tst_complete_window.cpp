@@ -55,7 +55,7 @@ private:
         QStringList out;
         if (m_open.window->miifMaster())
             for (const QString& name : m_open.window->controls().names())
-                if (CtlIif* box = node(name); box && box->isVisibleTo(m_open.window.get()))
+                if (CtlIif* box = node(name); box && !box->isHidden())
                     out << name + u' ' + box->Titre();
         return out;
     }
@@ -73,16 +73,21 @@ private:
     // A click on a part, its new text typed in the pane and Enter.
     void edit(CtlIif* box, int part, const QString& text)
     {
-        QTest::mouseClick(box->partLabel(part), Qt::LeftButton, {}, QPoint(3, 3));
+        testing::click(atCorner(box, part));
         QCOMPARE(m_open.window->meEtat(), brelok::EtatEdition);
         pane()->selectAll();
         QTest::keyClicks(pane(), text);
         QTest::keyClick(pane(), Qt::Key_Return);
         settle();
     }
-    void menuItem(CtlIif* box, QWidget* label, const QString& menu, const QString& item)
+    // Three pixels into an area of a box, from its corner.
+    static testing::OnSurface atCorner(const CtlIif* box, int area)
     {
-        QTest::mouseClick(label, Qt::RightButton, {}, QPoint(3, 3));
+        return testing::pointOf(box, box->areaRect(area).topLeft() + QPoint(3, 3));
+    }
+    void menuItem(CtlIif* box, int area, const QString& menu, const QString& item)
+    {
+        testing::click(atCorner(box, area), Qt::RightButton);
         QMenu* m = box->menu(menu);
         QVERIFY(m->isVisible());
         m->close();
@@ -173,7 +178,7 @@ void TestCompleteWindow::theTextAroundTheTopCallStays()
 {
     build(u"=Sum(Iif([Etat] = \"Clos\", 1, 0)) & \" dossiers\""_s);
     CtlIif* master = m_open.window->miifMaster();
-    QVERIFY(master->titleLabel(1)->toolTip().contains(u"=Sum(●) & \" dossiers\""_s));
+    QVERIFY(master->titleToolTip().contains(u"=Sum(●) & \" dossiers\""_s));
     // An edit of the call keeps the text around it.
     edit(master, 2, u"2"_s);
     QCOMPARE(pane()->toPlainText(), u"=Sum(Iif([Etat] = \"Clos\", 2, 0)) & \" dossiers\""_s);
@@ -185,7 +190,7 @@ void TestCompleteWindow::aPartWithCallsIsEditedWhole()
 {
     build(u"Iif(a, 2 * Iif(b, 10, 20), 0)"_s);
     CtlIif* master = m_open.window->miifMaster();
-    QTest::mouseClick(master->partLabel(2), Qt::LeftButton, {}, QPoint(3, 3));
+    testing::click(atCorner(master, 2));
     QCOMPARE(pane()->toPlainText(), u"2 * Iif(b, 10, 20)"_s); // its whole text
     pane()->selectAll();
     QTest::keyClicks(pane(), u"3 * Iif(b, 10, 20) + Iif(c, 1, 2)"_s);
@@ -225,8 +230,9 @@ void TestCompleteWindow::deletingACallInTextLeavesThePlaceholder()
 {
     build(u"Iif(a, 2 * Iif(b, 10, 20), 0)"_s);
     CtlIif* nested = node(u"iifMasterV1"_s);
-    QTest::mouseClick(nested->titleLabel(1), Qt::LeftButton);
-    QTest::keyClick(nested, Qt::Key_Delete); // a call with no call below: nothing asked
+    testing::click(testing::titleOf(nested), Qt::LeftButton);
+    QVERIFY(nested->hasFocus());
+    testing::key(nested, Qt::Key_Delete); // a call with no call below: nothing asked
     QCOMPARE(pane()->toPlainText(), u"Iif(a, 2 * Valeur si vrai, 0)"_s);
     QCOMPARE(boxes(), QStringList{u"iifMaster Principal"_s});
     undo();
@@ -238,8 +244,7 @@ void TestCompleteWindow::deletingOneOfTwoCallsReadsTheFormulaAgain()
 {
     build(u"Iif(a, 1, 2) + Iif(b, 3, 4)"_s);
     CtlIif* second = node(u"iifMaster2"_s);
-    menuItem(second, second->titleLabel(1), u"mnuContextuelTitre"_s,
-             u"mnuContextuelTitreSupprimer"_s);
+    menuItem(second, CtlIif::kTitleArea, u"mnuContextuelTitre"_s, u"mnuContextuelTitreSupprimer"_s);
     QCOMPARE(pane()->toPlainText(), u"Iif(a, 1, 2) + Valeur"_s);
     QCOMPARE(boxes(), QStringList{u"iifMaster Principal"_s});
 }
@@ -249,11 +254,9 @@ void TestCompleteWindow::pastingIntoAPartWithCallsReplacesThem()
     build(u"Iif(a, 2 * Iif(b, 10, 20), Iif(c, 1, 2))"_s);
     CtlIif* master = m_open.window->miifMaster();
     CtlIif* copied = node(u"iifMasterF"_s);
-    menuItem(copied, copied->titleLabel(1), u"mnuContextuelTitre"_s,
-             u"mnuContextuelTitreCopierCtl"_s);
+    menuItem(copied, CtlIif::kTitleArea, u"mnuContextuelTitre"_s, u"mnuContextuelTitreCopierCtl"_s);
     m_open.services->answer(MsgAnswer::Yes); // the boxes of the part give way
-    menuItem(master, master->partLabel(2), u"mnuContextuelValeur"_s,
-             u"mnuContextuelValeurColler"_s);
+    menuItem(master, 2, u"mnuContextuelValeur"_s, u"mnuContextuelValeurColler"_s);
     QCOMPARE(pane()->toPlainText(), u"Iif(a, Iif(c, 1, 2), Iif(c, 1, 2))"_s);
     QCOMPARE(boxes(), (QStringList{u"iifMaster Principal"_s, u"iifMasterF Faux P/F"_s,
                                    u"iifMasterV Vrai P/V"_s}));
@@ -303,14 +306,15 @@ void TestCompleteWindow::whatTheFormulaDecidesCoversEveryCall()
     // Four values the formula can give, two of each call's; the condition's call gives none.
     QTest::keyClick(m_open.window.get(), Qt::Key_F5);
     QCOMPARE(m_open.window->simulationPanel()->text(), u"4 valeurs possibles"_s);
-    QTest::mouseClick(node(u"iifMaster1"_s)->partLabel(1), Qt::LeftButton, {}, QPoint(3, 3));
+    testing::click(atCorner(node(u"iifMaster1"_s), 1));
     QCOMPARE(m_open.window->simulationPanel()->text(), u"3 valeurs possibles"_s);
     QTest::keyClick(m_open.window.get(), Qt::Key_F5);
     // Collapsed, the formula's box hides every call below it.
-    QTest::mouseClick(master->titleLabel(1), Qt::LeftButton);
-    QTest::keyClick(master, Qt::Key_Minus);
+    testing::click(testing::titleOf(master), Qt::LeftButton);
+    QVERIFY(master->hasFocus());
+    testing::key(master, Qt::Key_Minus);
     QCOMPARE(boxes(), QStringList{u"iifMaster Formule"_s});
-    QTest::keyClick(master, Qt::Key_Plus);
+    testing::key(master, Qt::Key_Plus);
     QCOMPARE(boxes().size(), 4);
 }
 
@@ -327,11 +331,11 @@ void TestCompleteWindow::theTextAndTheBoxesAreLinked()
     };
     CtlIif* nested = node(u"iifMaster1V1"_s);
     QVERIFY(nested);
-    QTest::mouseMove(nested->titleLabel(1), QPoint(5, 5));
+    testing::hover(atCorner(nested, CtlIif::kTitleArea));
     QTRY_COMPARE(linked(), u"Iif(b, 10, 20)"_s);
-    QTest::mouseMove(node(u"iifMaster1"_s)->partLabel(2), QPoint(5, 5));
+    testing::hover(atCorner(node(u"iifMaster1"_s), 2));
     QTRY_COMPARE(linked(), u"2 * Iif(b, 10, 20)"_s);
-    QTest::mouseMove(node(u"iifMaster2"_s)->partLabel(1), QPoint(3, 3));
+    testing::hover(atCorner(node(u"iifMaster2"_s), 1));
     QTRY_COMPARE(linked(), u"c"_s);
     QTest::keyClick(m_open.window.get(), Qt::Key_F, Qt::ControlModifier);
     QTest::keyClicks(m_open.window->findBar()->field(), u"20"_s);

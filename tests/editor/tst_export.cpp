@@ -178,18 +178,20 @@ void TestExport::pictureShowsTheTreeUnselected()
     const QImage plainSeen = m_window->picIntern()->grab().toImage();
 
     CtlIif* master = m_window->miifMaster();
-    const auto press = [](QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, {4, 4}); };
+    const auto press = [master](int area) {
+        testing::click(testing::pointOf(master, master->areaRect(area).topLeft() + QPoint(4, 4)));
+    };
     if (selection == u"title") {
-        press(master->titleLabel(1));
+        press(CtlIif::kTitleArea);
     } else if (selection == u"tab") {
-        press(master->titleLabel(1));
-        QTest::keyClick(master, Qt::Key_Tab);
+        press(CtlIif::kTitleArea);
+        testing::key(master, Qt::Key_Tab);
         QCOMPARE(master->keyPart(), 1);
     } else if (selection == u"edit") {
-        press(master->partLabel(1));
+        press(1);
         QVERIFY(master->Edition());
     } else {
-        press(master->partLabel(2));
+        press(2);
         QVERIFY(master->extVrai()->partLabel(2)->isItalic());
     }
     const QImage seen = m_window->picIntern()->grab().toImage();

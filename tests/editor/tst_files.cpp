@@ -92,7 +92,7 @@ private:
     void editCondition(const QString& typed, const QString& entered = {})
     {
         CtlIif* master = window()->miifMaster();
-        QTest::mouseClick(master->partLabel(1), Qt::LeftButton);
+        testing::click(testing::areaOf(master, 1), Qt::LeftButton);
         window()->rtfMain()->selectAll();
         QTest::keyClicks(window()->rtfMain(), typed);
         window()->rtfMain()->insertPlainText(entered);
@@ -301,7 +301,7 @@ void TestFiles::closingAsksOnceWhenWorkWouldBeLost()
         } else if (step == u"change") {
             editCondition(u"b"_s);
         } else if (step == u"editPart") {
-            QTest::mouseClick(window()->miifMaster()->partLabel(2), Qt::LeftButton);
+            testing::click(testing::areaOf(window()->miifMaster(), 2), Qt::LeftButton);
             window()->rtfMain()->selectAll();
             QTest::keyClicks(window()->rtfMain(), u"9"_s);
         }

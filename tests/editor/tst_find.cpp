@@ -119,7 +119,7 @@ void TestFind::matchesFollowTheTree()
     find(u"PRIX"_s);
     QCOMPARE(status(), u"1 / 1"_s);
     // The value if false edited to hold it too: the bar counts it.
-    QTest::mouseClick(node(u"iifMaster"_s)->partLabel(3), Qt::LeftButton);
+    testing::click(testing::areaOf(node(u"iifMaster"_s), 3), Qt::LeftButton);
     m_open.window->rtfMain()->selectAll();
     QTest::keyClicks(m_open.window->rtfMain(), u"\"prix bas\""_s);
     QTest::keyClick(m_open.window->rtfMain(), Qt::Key_Return);

@@ -198,7 +198,7 @@ void TestFrmIif::open(const StoredEntries& settings)
 // A left click on a part of the master starts its editing.
 void TestFrmIif::startEdit(morvane::ESelectedPart part)
 {
-    QTest::mouseClick(master()->partLabel(part), Qt::LeftButton);
+    testing::click(testing::areaOf(master(), part), Qt::LeftButton);
 }
 
 void TestFrmIif::raise(const QString& event, const QVariantList& args)
@@ -251,7 +251,8 @@ void TestFrmIif::run(const QString& step)
     } else if (verb == u"textChanged") {
         raise(u"TextChanged"_s, {arg});
     } else if (verb == u"deleteKey") {
-        QTest::keyClick(master(), Qt::Key_Delete);
+        master()->setFocus(Qt::MouseFocusReason);
+        testing::key(master(), Qt::Key_Delete);
     } else if (verb == u"activate") {
         QApplication::setActiveWindow(nullptr);
         QApplication::setActiveWindow(m_form.get());
@@ -952,9 +953,10 @@ void TestFrmIif::wheelScrollsTheTree()
     QWidget* target = m_form->picIntern();
     QPoint at(2, 2);
     if (over == u"node") {
-        CtlIif* node = master()->extFaux()->extFaux();
-        target = node->partLabel(morvane::ESelectedPartCond);
-        at = target->rect().center();
+        const testing::OnSurface on =
+            testing::areaOf(master()->extFaux()->extFaux(), morvane::ESelectedPartCond);
+        target = on.surface;
+        at = on.at;
     }
     // As the mouse turns it: sent to the widget under the mouse, free to climb to its parents.
     QWheelEvent wheel(at, target->mapToGlobal(at), QPoint(), angle, Qt::NoButton,

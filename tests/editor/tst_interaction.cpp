@@ -6,8 +6,9 @@
 #include <help/helpfile.h>
 #include <textpane.h>
 
+#include "../ctliif/box_input.h"
+
 #include <ctliif/ctliif.h>
-#include <ctliif/partlabel.h>
 #include <ctliif/registration.h>
 #include <platform/control_collection.h>
 #include <platform/control_drag.h>
@@ -81,7 +82,6 @@ private:
     {
         return qobject_cast<CtlIif*>(m_window->controls().find(name));
     }
-    static QPoint centre(QWidget* w) { return w->rect().center(); }
     // A drag entering `target` and dropped there, as a real drag ends.
     static void dragAndDrop(QWidget* target, QPoint at, const QMimeData* mime)
     {
@@ -90,15 +90,29 @@ private:
         QDropEvent drop(at, Qt::MoveAction, mime, Qt::LeftButton, {});
         QApplication::sendEvent(target, &drop);
     }
-    void leftClick(QWidget* w, QPoint at = {})
+    void leftClick(const testing::OnSurface& p)
     {
-        QTest::mousePress(w, Qt::LeftButton, {}, at.isNull() ? centre(w) : at);
-        QTest::mouseRelease(w, Qt::LeftButton, {}, at.isNull() ? centre(w) : at);
+        testing::press(p);
+        testing::release(p);
     }
-    void rightClick(QWidget* w)
+    void rightClick(const testing::OnSurface& p)
     {
-        QTest::mousePress(w, Qt::RightButton, {}, centre(w));
-        QTest::mouseRelease(w, Qt::RightButton, {}, centre(w));
+        testing::press(p, Qt::RightButton);
+        testing::release(p, Qt::RightButton);
+    }
+    // A part's background as the surface draws it, in its corner clear of the text.
+    QColor drawnBackground(CtlIif* n, int part) const
+    {
+        const QRect area = n->areaRect(part).translated(n->pos());
+        const QImage drawn = m_window->picIntern()->grab(area).toImage();
+        return drawn.pixelColor(drawn.width() - 4, drawn.height() - 4);
+    }
+    // The count of a collapsed branch as the surface draws it: yellow at the title band's end.
+    bool badgeShows(CtlIif* n) const
+    {
+        const QImage drawn = m_window->picIntern()->grab(n->geometry()).toImage();
+        const QPoint at = n->areaRect(CtlIif::kTitleArea).topRight() + QPoint(-3, 3);
+        return drawn.pixelColor(at) == QColor(0xFF, 0xE0, 0x82);
     }
     QAction* item(CtlIif* n, const QString& menu, const QString& name)
     {
@@ -152,7 +166,7 @@ void TestInteraction::cleanup()
 
 void TestInteraction::leftClickStartsEdit()
 {
-    leftClick(m_master->partLabel(1));
+    leftClick(testing::areaOf(m_master, 1));
     QCOMPARE(m_events, (QStringList{QStringLiteral("TextChanged(Iif(a && b, Iif(c, d, e), f))"),
                                     QStringLiteral("Edit(iifMaster,a && b)"),
                                     QStringLiteral("StatusMessage(") + kEditing + u')'}));
@@ -171,7 +185,7 @@ void TestInteraction::leftClickStartsEdit()
 void TestInteraction::leftClickOnNestedCallMarksDependents()
 {
     CtlIif* v = node(QStringLiteral("iifMasterV"));
-    leftClick(m_master->partLabel(2));
+    leftClick(testing::areaOf(m_master, 2));
     QCOMPARE(m_services->beeps(), 1);
     QVERIFY(v->partLabel(2)->isItalic());
     QVERIFY(v->partLabel(3)->isItalic());
@@ -183,14 +197,14 @@ void TestInteraction::leftClickOnNestedCallMarksDependents()
                             "contrôles dépendants les parties affichées en italique.)"));
     QVERIFY(!m_events.join(u' ').contains(u"Edit("));
     // Any later click clears the marks.
-    leftClick(v->partLabel(2));
+    leftClick(testing::areaOf(v, 2));
     QVERIFY(!v->partLabel(3)->isItalic());
 }
 
 void TestInteraction::editedPartGoesBackToTree()
 {
     CtlIif* v = node(QStringLiteral("iifMasterV"));
-    leftClick(v->partLabel(3));
+    leftClick(testing::areaOf(v, 3));
     QCOMPARE(m_window->rtfMain()->toPlainText(), u"e");
     m_window->rtfMain()->selectAll();
     QTest::keyClicks(m_window->rtfMain(), QStringLiteral("Iif(x, y)"));
@@ -204,9 +218,9 @@ void TestInteraction::editedPartGoesBackToTree()
 
 void TestInteraction::clickOnGreyedLabelBeeps()
 {
-    leftClick(m_master->partLabel(1));
+    leftClick(testing::areaOf(m_master, 1));
     QCOMPARE(m_services->beeps(), 0);
-    leftClick(m_master->partLabel(1)); // greyed: belongs to the body
+    leftClick(testing::areaOf(m_master, 1)); // greyed: belongs to the body
     QCOMPARE(m_services->beeps(), 1);
     QVERIFY(m_master->Edition());
 }
@@ -214,8 +228,10 @@ void TestInteraction::clickOnGreyedLabelBeeps()
 void TestInteraction::titlePressStartsDrag()
 {
     CtlIif* v = node(QStringLiteral("iifMasterV"));
-    QLabel* title = v->titleLabel(1);
-    QTest::mousePress(title, Qt::LeftButton, {}, platform::toPixels(QPoint(45, 30)));
+    // 45 and 30 twips right of and below the corner of the title's text, 120 twips in.
+    const testing::OnSurface title =
+        testing::pointOf(v, platform::toPixels(QPoint(120 + 45, 120 + 30)));
+    testing::press(title);
     QCOMPARE(v->CurX(), qint16(120 + 45));
     QCOMPARE(v->CurY(), qint16(120 + 30));
     QCOMPARE(m_events.last(), QStringLiteral("BeginDrag(iifMasterV)"));
@@ -223,14 +239,13 @@ void TestInteraction::titlePressStartsDrag()
     QCOMPARE(m_services->drags().size(), 1);
     QCOMPARE(m_services->drags().at(0).controlName, u"iifMasterV");
     QCOMPARE(m_services->drags().at(0).grabPointPixels, platform::toPixels(QPoint(165, 150)));
-    QTest::mouseRelease(title, Qt::LeftButton, {}, platform::toPixels(QPoint(45, 30)));
+    testing::release(title);
 }
 
 void TestInteraction::droppedNodeLandsWhereDropped()
 {
     CtlIif* v = node(QStringLiteral("iifMasterV"));
-    QTest::mousePress(v->titleLabel(1), Qt::LeftButton, {}, QPoint(3, 2));
-    QTest::mouseRelease(v->titleLabel(1), Qt::LeftButton, {}, QPoint(3, 2));
+    leftClick(testing::pointOf(v, QPoint(11, 10)));
     const QPoint grab = m_services->drags().at(0).grabPointPixels;
 
     // A real drop on the tree surface, as the drag would end.
@@ -256,8 +271,8 @@ void TestInteraction::droppedNodeLandsWhereDropped()
 
 void TestInteraction::escapeClearsMarks()
 {
-    leftClick(m_master->partLabel(1));
-    QTest::keyClick(m_master, Qt::Key_Escape);
+    leftClick(testing::areaOf(m_master, 1));
+    testing::key(m_master, Qt::Key_Escape);
     QVERIFY(!m_master->Edition());
     QVERIFY(m_master->partLabel(1)->isEnabled());
     QCOMPARE(m_master->BackgroundPicture(), CtlIif::kPictureNotSelected);
@@ -267,29 +282,29 @@ void TestInteraction::escapeClearsMarks()
 void TestInteraction::deleteKeyDeletesFocusedNode()
 {
     CtlIif* v = node(QStringLiteral("iifMasterV"));
-    rightClick(v->partLabel(1));
+    rightClick(testing::areaOf(v, 1));
     v->menu(QStringLiteral("mnuContextuelCond"))->close();
     QVERIFY(v->hasFocus());
-    QTest::keyClick(v, Qt::Key_Delete); // a leaf: no question
+    testing::key(v, Qt::Key_Delete); // a leaf: no question
     QVERIFY(!node(QStringLiteral("iifMasterV")));
     QCOMPARE(m_window->rtfMain()->toPlainText(), u"Iif(a && b, Valeur si vrai, f)");
 }
 
 void TestInteraction::rightClickRefusedWhileDirty()
 {
-    leftClick(m_master->partLabel(1));
+    leftClick(testing::areaOf(m_master, 1));
     QTest::keyClicks(m_window->rtfMain(), QStringLiteral("z"));
     QVERIFY(m_master->CtlIsDirty());
     CtlIif* v = node(QStringLiteral("iifMasterV"));
-    rightClick(v->titleLabel(1));
-    rightClick(v->partLabel(2));
-    QTest::mousePress(v->titleLabel(1), Qt::LeftButton);
+    rightClick(testing::titleOf(v));
+    rightClick(testing::areaOf(v, 2));
+    testing::press(testing::titleOf(v));
     QCOMPARE(m_services->beeps(), 3);
     QVERIFY(!v->menu(QStringLiteral("mnuContextuelTitre"))->isVisible());
     QVERIFY(m_services->drags().isEmpty());
     // A left click on another part asks before dropping the changed edit.
     m_services->answer(MsgAnswer::No);
-    QTest::mousePress(v->partLabel(1), Qt::LeftButton);
+    testing::press(testing::areaOf(v, 1));
     QCOMPARE(m_services->shown().last().text, u"Annuler l'édition en cours ?");
     QVERIFY(m_master->Edition());
     QCOMPARE(m_window->panelText(5), kEditing);
@@ -316,7 +331,7 @@ void TestInteraction::valueMenuEnabling()
     if (copied)
         m_master->setStringCopie(QStringLiteral("Iif(p, q)"));
     CtlIif* n = node(nodeName);
-    rightClick(n->partLabel(part));
+    rightClick(testing::areaOf(n, part));
     QMenu* menu = n->menu(QStringLiteral("mnuContextuelValeur"));
     QVERIFY(menu->isVisible());
     QCOMPARE(n->SelectedPart(), ESelectedPart(part));
@@ -353,7 +368,7 @@ void TestInteraction::titleMenuValueIfFalseText()
     m_window->rtfMain()->setPlainText(QStringLiteral("Iif(a, b)"));
     m_window->runCommand(QStringLiteral("Enregistrer"));
     CtlIif* m = m_window->miifMaster();
-    rightClick(m->titleLabel(0));
+    rightClick(testing::titleOf(m));
     QAction* toggle = item(m, QStringLiteral("mnuContextuelTitre"),
                            QStringLiteral("mnuContextuelTitreValSiFaux"));
     QCOMPARE(toggle->text(), u"Ajouter l'argument \"Valeur si faux\"");
@@ -362,7 +377,7 @@ void TestInteraction::titleMenuValueIfFalseText()
     // A right click on the body opens the same menu.
     m->menu(QStringLiteral("mnuContextuelTitre"))->close();
     m->partLabel(3)->setVisible(true);
-    QTest::mouseRelease(m, Qt::RightButton, {}, QPoint(2, m->height() - 2));
+    testing::release(testing::pointOf(m, QPoint(2, m->height() - 2)), Qt::RightButton);
     QVERIFY(m->menu(QStringLiteral("mnuContextuelTitre"))->isVisible());
     QCOMPARE(toggle->text(), u"Supprimer l'argument \"Valeur si faux\"");
     m_events.clear();
@@ -370,12 +385,12 @@ void TestInteraction::titleMenuValueIfFalseText()
 
 void TestInteraction::copiedCallPastedRebuildsSubtree()
 {
-    rightClick(m_master->titleLabel(1));
+    rightClick(testing::titleOf(m_master));
     choose(m_master, QStringLiteral("mnuContextuelTitre"),
            QStringLiteral("mnuContextuelTitreCopierCtl"));
     QCOMPARE(m_master->StringCopie(), kFormula);
     CtlIif* v = node(QStringLiteral("iifMasterV"));
-    rightClick(v->partLabel(2));
+    rightClick(testing::areaOf(v, 2));
     choose(v, QStringLiteral("mnuContextuelValeur"), QStringLiteral("mnuContextuelValeurColler"));
     const QString expected =
         QStringLiteral("Iif(a && b, Iif(c, Iif(a && b, Iif(c, d, e), f), e), f)");
@@ -392,7 +407,7 @@ void TestInteraction::copiedCallPastedRebuildsSubtree()
 void TestInteraction::pasteOverCallAsks()
 {
     m_master->setStringCopie(QStringLiteral("Iif(p, q)"));
-    rightClick(m_master->partLabel(2));
+    rightClick(testing::areaOf(m_master, 2));
     m_services->answer(MsgAnswer::No);
     choose(m_master, QStringLiteral("mnuContextuelValeur"),
            QStringLiteral("mnuContextuelValeurColler"));
@@ -401,7 +416,7 @@ void TestInteraction::pasteOverCallAsks()
         QStringLiteral("L'arborescence à partir de cette partie du contrôle sera redéfinie par le "
                        "collage.\r\nContinuer ? "));
     QCOMPARE(m_master->ReconsTexte(), kFormula);
-    rightClick(m_master->partLabel(2));
+    rightClick(testing::areaOf(m_master, 2));
     m_services->answer(MsgAnswer::Yes);
     choose(m_master, QStringLiteral("mnuContextuelValeur"),
            QStringLiteral("mnuContextuelValeurColler"));
@@ -412,7 +427,7 @@ void TestInteraction::pasteOverCallAsks()
 void TestInteraction::declinedCutKeepsEverything()
 {
     m_master->setStringCopie(QStringLiteral("avant"));
-    rightClick(m_master->titleLabel(1));
+    rightClick(testing::titleOf(m_master));
     m_services->answer(MsgAnswer::No);
     choose(m_master, QStringLiteral("mnuContextuelTitre"),
            QStringLiteral("mnuContextuelTitreCouper"));
@@ -422,7 +437,7 @@ void TestInteraction::declinedCutKeepsEverything()
 
     // Accepted on a child: the child goes, its text stays in the buffer.
     CtlIif* v = node(QStringLiteral("iifMasterV"));
-    rightClick(v->titleLabel(1));
+    rightClick(testing::titleOf(v));
     choose(v, QStringLiteral("mnuContextuelTitre"), QStringLiteral("mnuContextuelTitreCouper"));
     QCOMPARE(m_master->StringCopie(), u"Iif(c, d, e)");
     QVERIFY(!node(QStringLiteral("iifMasterV")));
@@ -431,14 +446,14 @@ void TestInteraction::declinedCutKeepsEverything()
 void TestInteraction::deleteFromValueMenuDeletesNode()
 {
     CtlIif* v = node(QStringLiteral("iifMasterV"));
-    rightClick(v->partLabel(3));
+    rightClick(testing::areaOf(v, 3));
     choose(v, QStringLiteral("mnuContextuelValeur"),
            QStringLiteral("mnuContextuelValeurSupprimer"));
     QVERIFY(!node(QStringLiteral("iifMasterV")));
     QCOMPARE(m_master->ReconsTexte(), u"Iif(a && b, Valeur si vrai, f)");
 
     // On the master the whole tree goes, after its question.
-    rightClick(m_master->partLabel(3));
+    rightClick(testing::areaOf(m_master, 3));
     m_services->answer(MsgAnswer::Yes);
     choose(m_master, QStringLiteral("mnuContextuelValeur"),
            QStringLiteral("mnuContextuelValeurSupprimer"));
@@ -449,7 +464,7 @@ void TestInteraction::deleteFromValueMenuDeletesNode()
 
 void TestInteraction::addNestedCall()
 {
-    rightClick(m_master->partLabel(3));
+    rightClick(testing::areaOf(m_master, 3));
     choose(m_master, QStringLiteral("mnuContextuelValeur"),
            QStringLiteral("mnuContextuelValeurAjouter"));
     CtlIif* f = node(QStringLiteral("iifMasterF"));
@@ -466,7 +481,7 @@ void TestInteraction::toggleValueIfFalse()
     m_window->rtfMain()->setPlainText(QStringLiteral("Iif(a, Iif(b, c), Iif(d, e))"));
     m_window->runCommand(QStringLiteral("Enregistrer"));
     CtlIif* m = m_window->miifMaster();
-    rightClick(m->titleLabel(1));
+    rightClick(testing::titleOf(m));
     m_services->answer(MsgAnswer::Yes);
     choose(m, QStringLiteral("mnuContextuelTitre"), QStringLiteral("mnuContextuelTitreValSiFaux"));
     QCOMPARE(m_services->shown().size(), 1);
@@ -478,7 +493,7 @@ void TestInteraction::toggleValueIfFalse()
     QVERIFY(!node(QStringLiteral("iifMasterF")));
     QCOMPARE(m_window->picIntern()->strokes().size(), 1);
 
-    rightClick(m->titleLabel(1));
+    rightClick(testing::titleOf(m));
     choose(m, QStringLiteral("mnuContextuelTitre"), QStringLiteral("mnuContextuelTitreValSiFaux"));
     QCOMPARE(m_window->rtfMain()->toPlainText(), u"Iif(a, Iif(b, c), Valeur si faux)");
 }
@@ -510,7 +525,7 @@ void TestInteraction::copyTextsToClipboard()
     QFETCH(QString, action);
     QFETCH(int, part);
     CtlIif* v = node(QStringLiteral("iifMasterV"));
-    rightClick(part == 0 ? static_cast<QWidget*>(v->titleLabel(1)) : v->partLabel(part));
+    rightClick(testing::areaOf(v, part));
     choose(v, menu, action);
     QTEST(m_services->clipboardText(), "clipboard");
     QCOMPARE(m_services->clipboardClears(), 1);
@@ -521,9 +536,10 @@ void TestInteraction::ignoresInputOutsideTree()
     auto* loose = qobject_cast<CtlIif*>(
         m_window->controls().add(morvane::kClassId, QStringLiteral("seul"), m_window->picIntern()));
     loose->show();
-    leftClick(loose->partLabel(1));
-    rightClick(loose->titleLabel(1));
-    QTest::keyClick(loose, Qt::Key_Escape);
+    leftClick(testing::areaOf(loose, 1));
+    rightClick(testing::titleOf(loose));
+    QVERIFY(loose->hasFocus());
+    testing::key(loose, Qt::Key_Escape);
     QVERIFY(!loose->Edition());
     QVERIFY(!loose->menu(QStringLiteral("mnuContextuelTitre"))->isVisible());
     QCOMPARE(m_services->beeps(), 0);
@@ -536,12 +552,13 @@ void TestInteraction::arrowsGoFromBoxToBox()
 {
     m_window->CreeArborescence(QStringLiteral("Iif(a, Iif(b, 1, Iif(d, 5, 6)), Iif(c, 3, 4))"));
     CtlIif* top = m_window->miifMaster();
-    leftClick(top->titleLabel(1));
+    leftClick(testing::titleOf(top));
     QVERIFY(top->hasFocus());
     const auto at = [this](Qt::Key key, const QString& name) {
         QTest::keyClick(QApplication::focusWidget(), key);
         CtlIif* n = node(name);
-        return n && n->hasFocus() && n->BackgroundPicture() == CtlIif::kPictureSelected;
+        return n && n->hasFocus() && testing::focusedBox() == n &&
+               n->BackgroundPicture() == CtlIif::kPictureSelected;
     };
     QVERIFY(at(Qt::Key_Down, QStringLiteral("iifMasterV")));
     QVERIFY(at(Qt::Key_Right, QStringLiteral("iifMasterF")));
@@ -560,10 +577,10 @@ void TestInteraction::arrowsGoFromBoxToBox()
     for (int i = 0; i < 12; ++i)
         chain = QStringLiteral("Iif(c%1, \"a\", %2)").arg(i).arg(chain);
     m_window->CreeArborescence(chain);
-    leftClick(m_window->miifMaster()->titleLabel(1));
+    leftClick(testing::titleOf(m_window->miifMaster()));
     for (int i = 0; i < 11; ++i)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
-    auto* deepest = qobject_cast<CtlIif*>(QApplication::focusWidget());
+    CtlIif* deepest = testing::focusedBox();
     QVERIFY(deepest && deepest->Niveau() == 12);
     QWidget* view = m_window->picContain();
     QVERIFY(view->rect().contains(QRect(deepest->mapTo(view, QPoint(0, 0)), deepest->size())));
@@ -575,7 +592,7 @@ void TestInteraction::tabGoesThroughTheParts()
 {
     m_window->CreeArborescence(QStringLiteral("Iif(a, \"oui\", Iif(c, 3, 4))"));
     CtlIif* top = m_window->miifMaster();
-    leftClick(top->titleLabel(1));
+    leftClick(testing::titleOf(top));
     QVERIFY(top->hasFocus());
     const auto marks = [top] {
         QList<bool> out;
@@ -584,18 +601,18 @@ void TestInteraction::tabGoesThroughTheParts()
         return out;
     };
     QCOMPARE(top->keyPart(), 0);
-    QTest::keyClick(top, Qt::Key_Tab);
+    testing::key(top, Qt::Key_Tab);
     QCOMPARE(top->keyPart(), 1);
     QCOMPARE(marks(), (QList<bool>{true, false, false}));
-    QTest::keyClick(top, Qt::Key_Tab);
-    QTest::keyClick(top, Qt::Key_Tab);
+    testing::key(top, Qt::Key_Tab);
+    testing::key(top, Qt::Key_Tab);
     QCOMPARE(marks(), (QList<bool>{false, false, true}));
-    QTest::keyClick(top, Qt::Key_Backtab, Qt::ShiftModifier);
+    testing::key(top, Qt::Key_Backtab, Qt::ShiftModifier);
     QCOMPARE(top->keyPart(), 2);
     QVERIFY(top->hasFocus());
 
     // Shift+F10: the value's menu, the part selected.
-    QTest::keyClick(top, Qt::Key_F10, Qt::ShiftModifier);
+    testing::key(top, Qt::Key_F10, Qt::ShiftModifier);
     QMenu* values = top->menu(QStringLiteral("mnuContextuelValeur"));
     QVERIFY(values->isVisible());
     values->close();
@@ -605,7 +622,7 @@ void TestInteraction::tabGoesThroughTheParts()
     QApplication::setActiveWindow(m_window.get());
     top->setFocus(Qt::OtherFocusReason);
     QCOMPARE(top->keyPart(), 2);
-    QTest::keyClick(top, Qt::Key_Return);
+    testing::key(top, Qt::Key_Return);
     QCOMPARE(m_window->meEtat(), brelok::EtatEdition);
     QCOMPARE(m_window->rtfMain()->toPlainText(), QStringLiteral("\"oui\""));
     QVERIFY(!top->partLabel(2)->isEnabled());
@@ -613,7 +630,7 @@ void TestInteraction::tabGoesThroughTheParts()
 
     // Past the last part, Tab leaves the box.
     QTest::keyClick(m_window->rtfMain(), Qt::Key_Escape);
-    leftClick(top->titleLabel(1));
+    leftClick(testing::titleOf(top));
     for (int i = 0; i < 4; ++i)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QVERIFY(!top->hasFocus());
@@ -635,7 +652,7 @@ void TestInteraction::shiftTabFromThePaneGoesBackToTheTree()
         QTest::keyClick(pane, Qt::Key_Backtab, Qt::ShiftModifier);
     };
 
-    leftClick(deep->titleLabel(1));
+    leftClick(testing::titleOf(deep));
     QVERIFY(deep->hasFocus());
     backFromThePane();
     QVERIFY(deep->hasFocus());
@@ -643,7 +660,7 @@ void TestInteraction::shiftTabFromThePaneGoesBackToTheTree()
 
     // While a part is edited, the pane's text is editable: Shift+Tab goes back all the same,
     // and the edit stays open.
-    leftClick(deep->partLabel(1));
+    leftClick(testing::areaOf(deep, 1));
     QCOMPARE(m_window->meEtat(), brelok::EtatEdition);
     backFromThePane();
     QVERIFY(deep->hasFocus());
@@ -653,8 +670,8 @@ void TestInteraction::shiftTabFromThePaneGoesBackToTheTree()
 
     // The box that had the focus hidden in a collapsed branch: the box that hides it.
     CtlIif* left = node(QStringLiteral("iifMasterV"));
-    leftClick(deep->titleLabel(1));
-    rightClick(left->titleLabel(1));
+    leftClick(testing::titleOf(deep));
+    rightClick(testing::titleOf(left));
     choose(left, QStringLiteral("mnuContextuelTitre"), QStringLiteral("mnuContextuelTitreReplier"));
     QVERIFY(deep->isHidden());
     backFromThePane();
@@ -690,7 +707,7 @@ void TestInteraction::branchesCollapseAndOpen()
     QCOMPARE(lines(), qsizetype(4));
 
     // From the title menu: the branch under "iifMasterV" goes, its count shows.
-    rightClick(left->titleLabel(1));
+    rightClick(testing::titleOf(left));
     QAction* fold = left->menu(QStringLiteral("mnuContextuelTitre"))
                         ->findChild<QAction*>(QStringLiteral("mnuContextuelTitreReplier"));
     QCOMPARE(fold->text(), QStringLiteral("Réduire la branche (-)"));
@@ -699,35 +716,37 @@ void TestInteraction::branchesCollapseAndOpen()
     QVERIFY(!deep->isVisible());
     QCOMPARE(shownBoxes(), 4);
     QCOMPARE(lines(), qsizetype(3));
-    QVERIFY(left->collapseBadge() && left->collapseBadge()->isVisible());
-    QCOMPARE(left->collapseBadge()->text(), QStringLiteral("+1"));
+    QCOMPARE(left->collapseBadge(), QStringLiteral("+1"));
+    QVERIFY(badgeShows(left));
+    QVERIFY(!badgeShows(top));
     QCOMPARE(top->ReconsTexte(), formula);
 
     // "-" on the master: everything under it; "+" brings back only what was not collapsed.
-    leftClick(top->titleLabel(1));
-    QTest::keyClick(top, Qt::Key_Minus);
-    QCOMPARE(top->collapseBadge()->text(), QStringLiteral("+4"));
+    leftClick(testing::titleOf(top));
+    testing::key(top, Qt::Key_Minus);
+    QCOMPARE(top->collapseBadge(), QStringLiteral("+4"));
     QCOMPARE(shownBoxes(), 1);
     QCOMPARE(lines(), qsizetype(0));
-    QTest::keyClick(top, Qt::Key_Down); // nothing to go down to while collapsed
+    testing::key(top, Qt::Key_Down); // nothing to go down to while collapsed
     QVERIFY(top->hasFocus());
-    QTest::keyClick(top, Qt::Key_Plus);
+    testing::key(top, Qt::Key_Plus);
     QCOMPARE(shownBoxes(), 4);
-    QVERIFY(!top->collapseBadge()->isVisible());
+    QCOMPARE(top->collapseBadge(), QString());
+    QVERIFY(!badgeShows(top));
     QVERIFY(!deep->isVisible());
 
     // A box added under a collapsed branch stays hidden, its count grows.
     CtlIif* right = node(QStringLiteral("iifMasterF"));
-    leftClick(right->titleLabel(1));
+    leftClick(testing::titleOf(right));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Minus);
     QVERIFY(!node(QStringLiteral("iifMasterFF"))->isVisible());
     QCOMPARE(top->ReconsTexte(), formula);
-    rightClick(right->partLabel(2));
+    rightClick(testing::areaOf(right, 2));
     choose(right, QStringLiteral("mnuContextuelValeur"),
            QStringLiteral("mnuContextuelValeurAjouter"));
     QVERIFY(node(QStringLiteral("iifMasterFV")) &&
             !node(QStringLiteral("iifMasterFV"))->isVisible());
-    QCOMPARE(right->collapseBadge()->text(), QStringLiteral("+2"));
+    QCOMPARE(right->collapseBadge(), QStringLiteral("+2"));
     QCOMPARE(lines(), qsizetype(2));
 
     // Reached by Find, a box inside a collapsed branch is shown (its branch opens).
@@ -740,14 +759,14 @@ void TestInteraction::branchesCollapseAndOpen()
 
     // A box with no call under it has nothing to collapse.
     CtlIif* leaf = node(QStringLiteral("iifMasterFF"));
-    rightClick(leaf->titleLabel(1));
+    rightClick(testing::titleOf(leaf));
     QMenu* leafMenu = leaf->menu(QStringLiteral("mnuContextuelTitre"));
     QVERIFY(leafMenu->isVisible());
     QVERIFY(
         !leafMenu->findChild<QAction*>(QStringLiteral("mnuContextuelTitreReplier"))->isEnabled());
     leafMenu->close();
-    leftClick(leaf->titleLabel(1));
-    QTest::keyClick(leaf, Qt::Key_Minus);
+    leftClick(testing::titleOf(leaf));
+    testing::key(leaf, Qt::Key_Minus);
     QVERIFY(!leaf->isCollapsed());
 }
 
@@ -783,25 +802,25 @@ void TestInteraction::scrollAreaFollowsWhatIsShown()
     QVERIFY(h->maximum() > 0 && v->maximum() > 0);
 
     // The right half collapsed: the area is as wide as the left half.
-    leftClick(right->titleLabel(1));
-    QTest::keyClick(right, Qt::Key_Minus);
+    leftClick(testing::titleOf(right));
+    testing::key(right, Qt::Key_Minus);
     QVERIFY(right->isCollapsed());
     QCOMPARE(surface->size(), needed());
     QVERIFY(surface->width() < whole.width());
 
     // Everything under the top box collapsed: nothing to scroll, both bars out of sight.
-    leftClick(top->titleLabel(1));
-    QTest::keyClick(top, Qt::Key_Minus);
+    leftClick(testing::titleOf(top));
+    testing::key(top, Qt::Key_Minus);
     QCOMPARE(surface->size(), area->size());
     QCOMPARE(h->maximum(), 0);
     QCOMPARE(v->maximum(), 0);
     QVERIFY(h->y() >= area->height() && v->x() >= area->width());
 
     // Opened again, step by step, the tree takes its room back.
-    QTest::keyClick(top, Qt::Key_Plus);
+    testing::key(top, Qt::Key_Plus);
     QCOMPARE(surface->size(), needed());
-    leftClick(right->titleLabel(1));
-    QTest::keyClick(right, Qt::Key_Plus);
+    leftClick(testing::titleOf(right));
+    testing::key(right, Qt::Key_Plus);
     QCOMPARE(surface->size(), whole);
     QVERIFY(h->maximum() > 0 && v->maximum() > 0);
 }
@@ -815,8 +834,8 @@ void TestInteraction::theDocsTellTheDeletesAndTheTitleMenuAsTheyAre()
     m_master = m_window->miifMaster();
     const auto deleteKey = [this](const QString& name) {
         CtlIif* n = node(name);
-        leftClick(n->titleLabel(1));
-        QTest::keyClick(n, Qt::Key_Delete);
+        leftClick(testing::titleOf(n));
+        testing::key(n, Qt::Key_Delete);
         return m_services->shown().size();
     };
     QCOMPARE(deleteKey(QStringLiteral("iifMasterF")), 0); // no nested call: no question
@@ -831,7 +850,7 @@ void TestInteraction::theDocsTellTheDeletesAndTheTitleMenuAsTheyAre()
 
     // The title menu as the mouse opens it on a box with a branch.
     CtlIif* branch = node(QStringLiteral("iifMasterV"));
-    rightClick(branch->titleLabel(1));
+    rightClick(testing::titleOf(branch));
     QMenu* menu = branch->menu(QStringLiteral("mnuContextuelTitre"));
     QVERIFY(menu->isVisible());
     QStringList items;
@@ -897,7 +916,7 @@ void TestInteraction::aRepairedValueLosesItsGreyLook()
     QFETCH(int, part);
     QFETCH(QString, repair);
     const auto edit = [this, part](const QString& text) {
-        leftClick(m_window->miifMaster()->partLabel(part));
+        leftClick(testing::areaOf(m_window->miifMaster(), part));
         m_window->rtfMain()->selectAll();
         QTest::keyClicks(m_window->rtfMain(), text);
         QTest::keyClick(m_window->rtfMain(), Qt::Key_Return);
@@ -914,25 +933,25 @@ void TestInteraction::aRepairedValueLosesItsGreyLook()
     }
     CtlIif* m = m_window->miifMaster();
     PartLabel* label = m->partLabel(part);
-    const QColor normal = m->partLabel(1)->palette().color(QPalette::Window);
+    const QColor normal = drawnBackground(m, 1);
     QCOMPARE(m->TypePart(ESelectedPart(part)), ETpValErr);
     QCOMPARE(label->backColor(), kColorButtonFace);
-    QVERIFY(label->palette().color(QPalette::Window) != normal);
+    QVERIFY(drawnBackground(m, part) != normal);
 
     if (repair == u"paste") {
         m->setStringCopie(QStringLiteral("Iif([Tare] > 0, 1, 2)"));
-        rightClick(label);
+        rightClick(testing::areaOf(m, part));
         choose(m, QStringLiteral("mnuContextuelValeur"),
                QStringLiteral("mnuContextuelValeurColler"));
     } else if (repair.startsWith(u"edit ")) {
         edit(repair.mid(5));
     } else if (repair == u"add") {
-        rightClick(label);
+        rightClick(testing::areaOf(m, part));
         choose(m, QStringLiteral("mnuContextuelValeur"),
                QStringLiteral("mnuContextuelValeurAjouter"));
     } else if (repair == u"toggle") {
         for (int i = 0; i < 2; ++i) {
-            rightClick(m->titleLabel(1));
+            rightClick(testing::titleOf(m));
             choose(m, QStringLiteral("mnuContextuelTitre"),
                    QStringLiteral("mnuContextuelTitreValSiFaux"));
         }
@@ -946,7 +965,7 @@ void TestInteraction::aRepairedValueLosesItsGreyLook()
     label = m->partLabel(part);
     QVERIFY(m->TypePart(ESelectedPart(part)) != ETpValErr);
     QCOMPARE(label->backColor(), kColorWindow);
-    QCOMPARE(label->palette().color(QPalette::Window), normal);
+    QCOMPARE(drawnBackground(m, part), normal);
 }
 
 // A call copied from the tree was told about when it was read: pasted, it tells nothing again,
@@ -964,17 +983,17 @@ void TestInteraction::aPastedCallTellsNothingAgain()
     m_window->CreeArborescence(QStringLiteral("Iif(a, Iif(b, c, d) & \" kg\", Iif(e)) & \"!\""));
     QCOMPARE(m_services->shown().size(), 1);
     CtlIif* v = node(QStringLiteral("iifMasterV"));
-    rightClick(v->titleLabel(1));
+    rightClick(testing::titleOf(v));
     choose(v, QStringLiteral("mnuContextuelTitre"), QStringLiteral("mnuContextuelTitreCopierCtl"));
     CtlIif* m = m_window->miifMaster();
-    rightClick(m->partLabel(3));
+    rightClick(testing::areaOf(m, 3));
     choose(m, QStringLiteral("mnuContextuelValeur"), QStringLiteral("mnuContextuelValeurColler"));
     QCOMPARE(m_window->rtfMain()->toPlainText(),
              u"Iif(a, Iif(b, c, d) & \" kg\", Iif(b, c, d) & \" kg\") & \"!\""_s);
     QCOMPARE(m_services->shown().size(), 1);
 
     m_services->answer(MsgAnswer::Ok);
-    leftClick(node(QStringLiteral("iifMasterF"))->partLabel(2));
+    leftClick(testing::areaOf(node(QStringLiteral("iifMasterF")), 2));
     m_window->rtfMain()->selectAll();
     QTest::keyClicks(m_window->rtfMain(), u"Iif(x, Iif(y), 1) & \" g\""_s);
     QTest::keyClick(m_window->rtfMain(), Qt::Key_Return);

@@ -48,7 +48,7 @@ private:
                 return s.cursor.selectedText();
         return {};
     }
-    void hover(QWidget* w) { QTest::mouseMove(w, w->rect().center()); }
+    void hover(const testing::OnSurface& p) { testing::hover(p); }
     void clickInPane(int position)
     {
         QTextCursor at(pane()->document());
@@ -76,15 +76,15 @@ void TestLink::boxesAndPartsShowTheirText()
     m_open.window->CreeArborescence(u"Iif([A] > 0, \"x\"\"y, (\", Iif(b, 1, 2)) & \" kg\""_s);
     CtlIif* master = m_open.window->miifMaster();
     CtlIif* nested = node(u"iifMasterF"_s);
-    hover(nested->titleLabel(1));
+    hover(testing::titleOf(nested));
     QTRY_COMPARE(linked(), u"Iif(b, 1, 2)"_s);
-    hover(nested->partLabel(3));
+    hover(testing::areaOf(nested, 3));
     QTRY_COMPARE(linked(), u"2"_s);
-    hover(master->partLabel(2));
+    hover(testing::areaOf(master, 2));
     QTRY_COMPARE(linked(), u"\"x\"\"y, (\""_s);
-    hover(master->partLabel(1));
+    hover(testing::areaOf(master, 1));
     QTRY_COMPARE(linked(), u"[A] > 0"_s);
-    hover(master->titleLabel(1));
+    hover(testing::titleOf(master));
     QTRY_COMPARE(linked(), u"Iif([A] > 0, \"x\"\"y, (\", Iif(b, 1, 2))"_s);
     QTest::mouseMove(m_open.window->picIntern(), QPoint(2, 2));
     QTRY_COMPARE(linked(), QString());
@@ -94,7 +94,7 @@ void TestLink::theSelectedBoxShowsItsCall()
 {
     m_open.window->CreeArborescence(u"Iif(a, Iif(b, 1, 2), 3)"_s);
     CtlIif* nested = node(u"iifMasterV"_s);
-    QTest::mouseClick(nested->titleLabel(1), Qt::LeftButton); // selects it, as a drag begins
+    testing::click(testing::titleOf(nested), Qt::LeftButton); // selects it, as a drag begins
     QTest::mouseMove(m_open.window->picIntern(), QPoint(2, 2));
     QTRY_COMPARE(linked(), u"Iif(b, 1, 2)"_s);
     QTest::mouseClick(m_open.window->picIntern(), Qt::LeftButton, {}, QPoint(2, 2));

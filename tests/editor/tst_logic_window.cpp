@@ -56,15 +56,17 @@ private:
         return qobject_cast<CtlIif*>(m_window->controls().find(name));
     }
     void leftClick(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center()); }
+    void leftClick(const testing::OnSurface& p) { testing::click(p); }
     void clickButton(const QString& key)
     {
         leftClick(m_window->toolbar()->widgetForAction(m_window->button(key)));
     }
-    // The tree area as seen, and where a widget of the tree stands in it.
+    // The tree area as seen, and where a box, or one of its parts, stands in it.
     QImage tree() const { return m_window->picContain()->grab().toImage(); }
-    QRect seen(QWidget* w) const
+    QRect seen(const CtlIif* box, int area = CtlIif::kBodyArea) const
     {
-        return QRect(w->mapTo(m_window->picContain(), QPoint(0, 0)), w->size());
+        const QRect inBox = area == CtlIif::kBodyArea ? box->rect() : box->areaRect(area);
+        return QRect(box->mapTo(m_window->picContain(), inBox.topLeft()), inBox.size());
     }
     // The mean brightness of a box as drawn, over the tree.
     static double brightness(const QImage& image, const QRect& box)
@@ -75,13 +77,13 @@ private:
                 sum += qGray(image.pixel(x, y));
         return sum / (box.width() * box.height());
     }
-    QString toolTipOver(QWidget* w)
+    QString toolTipOver(const testing::OnSurface& p)
     {
         QToolTip::hideText();
         if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 3000))
             return QStringLiteral("(tooltip stays)");
-        QTest::mouseMove(w, w->rect().center() + QPoint(1, 0));
-        QTest::mouseMove(w, w->rect().center());
+        testing::hover({p.surface, p.at + QPoint(1, 0)});
+        testing::hover(p);
         if (!QTest::qWaitFor([] { return QToolTip::isVisible(); }, 3000))
             return QStringLiteral("(no tooltip)");
         return QToolTip::text();
@@ -110,29 +112,28 @@ void TestLogicWindow::pathsInTooltipsStatusAndMenu()
     QVERIFY(nested);
 
     // The title tells the level and the path to the box; a value the path to itself.
-    QString tip = toolTipOver(nested->titleLabel(1));
+    QString tip = toolTipOver(testing::titleOf(nested));
     QVERIFY2(tip.contains(u"Niveau : 2"), qPrintable(tip));
     QVERIFY2(tip.contains(u"Chemin : NON ([A] &gt; 0)"), qPrintable(tip));
-    tip = toolTipOver(nested->partLabel(2));
+    tip = toolTipOver(testing::areaOf(nested, 2));
     QVERIFY2(tip.contains(u"Résultat quand : NON ([A] &gt; 0) ET [B] = \"x, y\""), qPrintable(tip));
-    tip = toolTipOver(m_window->miifMaster()->partLabel(2));
+    tip = toolTipOver(testing::areaOf(m_window->miifMaster(), 2));
     QVERIFY2(tip.contains(u"Résultat quand : [A] &gt; 0"), qPrintable(tip));
-    tip = toolTipOver(m_window->miifMaster()->titleLabel(1));
+    tip = toolTipOver(testing::titleOf(m_window->miifMaster()));
     QVERIFY2(tip.contains(u"Chemin : TOUJOURS"), qPrintable(tip));
 
     // The first panel, while the mouse is over the box.
     const QString parameters = u"Fonction = Iif"_s;
     auto* first = m_window->findChild<QLabel*>(u"staIifPanel1"_s);
     const int ownWidth = first->minimumWidth();
-    QTest::mouseMove(nested->partLabel(1));
+    testing::hover(testing::areaOf(nested, 1));
     QTRY_COMPARE(m_window->panelText(1), u"Chemin : NON ([A] > 0)"_s);
     QTest::mouseMove(m_window->picIntern(), QPoint(2, 2));
     QTRY_COMPARE(m_window->panelText(1), parameters);
     QCOMPARE(first->minimumWidth(), ownWidth);
 
     // "Chemin" in the title menu copies it.
-    QTest::mouseClick(nested->titleLabel(1), Qt::RightButton, {},
-                      nested->titleLabel(1)->rect().center());
+    testing::click(testing::titleOf(nested), Qt::RightButton);
     QMenu* menu = nested->menu(u"mnuContextuelTitre"_s);
     QTRY_VERIFY(menu->isVisible());
     QAction* chemin = menu->findChild<QAction*>(u"mnuContextuelTitreChemin"_s);
@@ -171,7 +172,7 @@ void TestLogicWindow::aLongPathLeavesTheMessageWhole()
     CtlIif* deepest = node(u"iifMasterFF"_s);
     QVERIFY(deepest);
     if (editing) // the hint of an edit, among the longest messages
-        QTest::mouseClick(m_window->miifMaster()->partLabel(2), Qt::LeftButton);
+        testing::click(testing::areaOf(m_window->miifMaster(), 2), Qt::LeftButton);
     QLabel* message =
         simulating ? m_window->simulationPanel() : m_window->findChild<QLabel*>(u"staIifPanel5"_s);
     QVERIFY(message->isVisible());
@@ -187,7 +188,7 @@ void TestLogicWindow::aLongPathLeavesTheMessageWhole()
     QTRY_VERIFY(whole());
 
     QTest::mouseMove(m_window->picIntern(), QPoint(2, 2));
-    QTest::mouseMove(deepest->partLabel(1));
+    testing::hover(testing::areaOf(deepest, 1));
     QTRY_VERIFY(m_window->panelText(1).startsWith(u"Chemin : NON "_s));
     QVERIFY2(m_window->panelText(1).endsWith(u'…'), qPrintable(m_window->panelText(1)));
     auto* first = m_window->findChild<QLabel*>(u"staIifPanel1"_s);
@@ -204,7 +205,7 @@ void TestLogicWindow::aLongPathLeavesTheMessageWhole()
 
     // A click under the path gives the message another text, longer or shorter: whole too.
     if (!editing) {
-        QTest::mouseClick(deepest->partLabel(1), Qt::LeftButton);
+        testing::click(testing::areaOf(deepest, 1), Qt::LeftButton);
         QVERIFY(message->text() != said);
         QTRY_VERIFY2(whole(), qPrintable(message->text()));
         QVERIFY(m_window->panelText(1).startsWith(u"Chemin : NON "_s));
@@ -226,27 +227,26 @@ void TestLogicWindow::simulationFollowsTheClicks()
     QCOMPARE(m_window->simulationPanel()->text(), u"3 valeurs possibles"_s);
 
     // Vrai: one value, highlighted; the nested box dimmed.
-    leftClick(master->partLabel(1));
+    leftClick(testing::areaOf(master, 1));
     QCOMPARE(m_window->meEtat(), brelok::EtatArbre); // no edit
     QCOMPARE(m_window->simulationPanel()->text(), u"Résultat : \"oui\" & \" kg\""_s);
     QImage shown = tree();
     QVERIFY(brightness(shown, seen(nested)) > brightness(normal, seen(nested)) + 10);
     QCOMPARE(shown.pixelColor(seen(master).topLeft()), brelok::LogicOverlay::strongColor());
-    const QRect ifTrue = seen(master->partLabel(2));
+    const QRect ifTrue = seen(master, 2);
     QVERIFY(shown.pixelColor(ifTrue.center()) != normal.pixelColor(ifTrue.center()));
 
     // Faux: the nested call is the way on; its condition cycles too.
-    leftClick(master->partLabel(1));
+    leftClick(testing::areaOf(master, 1));
     QCOMPARE(m_window->simulationPanel()->text(), u"2 valeurs possibles"_s);
     shown = tree();
     QVERIFY(qAbs(brightness(shown, seen(nested).adjusted(3, 3, -3, -3)) -
                  brightness(normal, seen(nested).adjusted(3, 3, -3, -3))) < 20);
-    leftClick(nested->partLabel(1));
+    leftClick(testing::areaOf(nested, 1));
     QCOMPARE(m_window->simulationPanel()->text(), u"Résultat : 1 & \" kg\""_s);
 
     // The menu offers the same choice.
-    QTest::mouseClick(master->partLabel(1), Qt::RightButton, {},
-                      master->partLabel(1)->rect().center());
+    testing::click(testing::areaOf(master, 1), Qt::RightButton);
     QMenu* marks = m_window->markMenu();
     QVERIFY(marks && marks->isVisible());
     QAction* fausse = marks->findChild<QAction*>(u"mnuSimulationFausse"_s);
@@ -265,14 +265,14 @@ void TestLogicWindow::simulationLeavesTheTreeAsItWas()
     clickButton(u"Simulation"_s);
     // The inner a is reached only when a holds: its mark is proved, its value if false dimmed.
     QCOMPARE(m_window->simulationPanel()->text(), u"2 valeurs possibles"_s);
-    leftClick(master->partLabel(1));
+    leftClick(testing::areaOf(master, 1));
     QVERIFY(tree() != normal);
 
     QTest::keyClick(m_window.get(), Qt::Key_F5);
     QVERIFY(!m_window->simulationPanel()->isVisible());
     QCOMPARE(tree(), normal);
     // A click on a condition edits it again.
-    leftClick(master->partLabel(1));
+    leftClick(testing::areaOf(master, 1));
     QCOMPARE(m_window->meEtat(), brelok::EtatEdition);
 }
 
@@ -292,12 +292,12 @@ void TestLogicWindow::simulationKnowsWhatTheChecksProve()
     clickButton(u"Simulation"_s);
     QCOMPARE(m_window->simulationPanel()->text(), u"%1 valeurs possibles"_s.arg(taken));
     CtlIif* poids = node(u"iifMasterV"_s);
-    leftClick(poids->partLabel(1)); // vrai
+    leftClick(testing::areaOf(poids, 1)); // vrai
     QCOMPARE(m_window->simulationPanel()->text(), u"Résultat : \"fret\""_s);
-    leftClick(poids->partLabel(1)); // faux: the opposite comparison below holds
+    leftClick(testing::areaOf(poids, 1)); // faux: the opposite comparison below holds
     QCOMPARE(m_window->simulationPanel()->text(), u"Résultat : \"colis\""_s);
     // A click on the constant changes nothing: it holds whatever is set.
-    leftClick(m_window->miifMaster()->partLabel(1));
+    leftClick(testing::areaOf(m_window->miifMaster(), 1));
     QCOMPARE(m_window->simulationPanel()->text(), u"Résultat : \"colis\""_s);
 }
 
@@ -307,7 +307,7 @@ void TestLogicWindow::checksMarkBoxesAndFillThePanel()
     QCOMPARE(m_window->logic().findings().size(), size_t(1));
     CtlIif* right = node(u"iifMasterF"_s);
     const QPoint corner = seen(right).topRight() + QPoint(-9, 9);
-    QTest::mouseClick(right->partLabel(2), Qt::LeftButton);
+    testing::click(testing::areaOf(right, 2), Qt::LeftButton);
     m_window->rtfMain()->selectAll();
     QTest::keyClicks(m_window->rtfMain(), u"y"_s);
     QTest::keyClick(m_window->rtfMain(), Qt::Key_Return);
@@ -316,7 +316,7 @@ void TestLogicWindow::checksMarkBoxesAndFillThePanel()
     const QImage sound = tree();
 
     // Made the same again: a sign on the box, a row in the panel.
-    QTest::mouseClick(right->partLabel(2), Qt::LeftButton);
+    testing::click(testing::areaOf(right, 2), Qt::LeftButton);
     m_window->rtfMain()->selectAll();
     QTest::keyClicks(m_window->rtfMain(), u"x"_s);
     QTest::keyClick(m_window->rtfMain(), Qt::Key_Return);

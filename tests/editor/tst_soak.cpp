@@ -16,9 +16,10 @@
 #include <frmiif.h>
 #include <textpane.h>
 
+#include "../ctliif/box_input.h"
 #include <checkspanel.h>
+
 #include <ctliif/ctliif.h>
-#include <ctliif/partlabel.h>
 #include <ctliif/registration.h>
 #include <findbar.h>
 #include <formula/call.h>
@@ -745,6 +746,16 @@ private:
         QTest::mousePress(w, Qt::LeftButton, {}, p);
         QTest::mouseRelease(w, Qt::LeftButton, {}, p);
     }
+    static void leftClick(const testing::OnSurface& p)
+    {
+        testing::press(p);
+        testing::release(p);
+    }
+    static void rightClick(const testing::OnSurface& p)
+    {
+        testing::press(p, Qt::RightButton);
+        testing::release(p, Qt::RightButton);
+    }
     // A toolbar button, clicked with the mouse.
     void clickButton(const QString& key)
     {
@@ -775,31 +786,44 @@ private:
     {
         QTest::keyClick(w, key, modifiers);
     }
+    // A key on a box: the box takes the focus as under the mouse, and its surface the key.
+    void pressKey(CtlIif* n, Qt::Key key)
+    {
+        n->setFocus(Qt::MouseFocusReason);
+        testing::key(n, key);
+    }
     // Replaces the whole text of the pane by typing.
     void typeInPane(const QString& text)
     {
         pressKey(pane(), Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(pane(), text);
     }
-    // The label that opens a node's menu with the given item kind: the title, the
+    // Where a right click opens a node's menu with the given item kind: the title, the
     // condition or a shown value part.
-    QWidget* menuOpener(CtlIif* n, const Call& c, QRandomGenerator& rng, QString& menuName,
-                        QString& prefix)
+    testing::OnSurface menuOpener(CtlIif* n, const Call& c, QRandomGenerator& rng,
+                                  QString& menuName, QString& prefix)
     {
         const int where = int(rng.bounded(c.ifFalse ? 4 : 3));
         if (where == 0) {
             menuName = QStringLiteral("mnuContextuelTitre");
             prefix = QStringLiteral("mnuContextuelTitre");
-            return n->titleLabel(int(rng.bounded(2)));
+            return anywhereOnTitle(n, rng);
         }
         if (where == 1) {
             menuName = QStringLiteral("mnuContextuelCond");
             prefix = QStringLiteral("mnuContextuelCond");
-            return n->partLabel(1);
+            return testing::areaOf(n, 1);
         }
         menuName = QStringLiteral("mnuContextuelValeur");
         prefix = QStringLiteral("mnuContextuelValeur");
-        return n->partLabel(where);
+        return testing::areaOf(n, where);
+    }
+    // A point of a node's title band, its text or the band around it.
+    static testing::OnSurface anywhereOnTitle(CtlIif* n, QRandomGenerator& rng)
+    {
+        const QRect band = n->areaRect(CtlIif::kTitleArea);
+        return testing::pointOf(n, band.topLeft() + QPoint(int(rng.bounded(band.width())),
+                                                           int(rng.bounded(band.height()))));
     }
 
     // --- model helpers -------------------------------------------------------------------------
@@ -1132,7 +1156,7 @@ private:
         if (rng.bounded(4) == 0) {
             m_description +=
                 QStringLiteral("right-click ") + describe(p) + QStringLiteral(", \"Editer\"");
-            rightClick(n->partLabel(p.part));
+            rightClick(testing::areaOf(n, p.part));
             const bool cond = p.part == 1;
             if (!choose(n,
                         cond ? QStringLiteral("mnuContextuelCond")
@@ -1142,7 +1166,7 @@ private:
                 return false;
         } else {
             m_description += QStringLiteral("click ") + describe(p);
-            leftClick(n->partLabel(p.part));
+            leftClick(testing::areaOf(n, p.part));
         }
         return expect(n->Edition() && n->SelectedPart() == p.part &&
                           m_window->meEtat() == brelok::EtatEdition && !pane()->isLocked() &&
@@ -1269,7 +1293,7 @@ private:
             const MsgAnswer answer = typed ? yesOrNo(rng) : MsgAnswer::Yes;
             if (typed)
                 expectBox(kAskCancelEdit, answer);
-            leftClick(node(q.path)->partLabel(q.part));
+            leftClick(testing::areaOf(node(q.path), q.part));
             stillEditing = true;
             const PartRef& editing = answer == MsgAnswer::Yes ? q : p;
             if (!expect(node(editing.path)->Edition() &&
@@ -1308,7 +1332,7 @@ private:
         const PartRef p = any(valueParts(Holding::Nested), rng);
         m_description = QStringLiteral("click ") + describe(p);
         CtlIif* n = node(p.path);
-        leftClick(n->partLabel(p.part));
+        leftClick(testing::areaOf(n, p.part));
         ++m_expectedBeeps;
         expect(!n->Edition() && m_window->meEtat() == brelok::EtatArbre,
                QStringLiteral("a part holding a nested call went into edit"));
@@ -1322,7 +1346,7 @@ private:
         m_description = QStringLiteral("right-click ") + describe(p) +
                         QStringLiteral(", \"Ajouter un contrôle\"");
         CtlIif* n = node(p.path);
-        rightClick(n->partLabel(p.part));
+        rightClick(testing::areaOf(n, p.part));
         QMenu* menu = n->menu(QStringLiteral("mnuContextuelValeur"));
         const auto enabled = [menu](const QString& name) {
             QAction* a = menu->findChild<QAction*>(name);
@@ -1348,7 +1372,7 @@ private:
         const Call& c = *at(m_tree.get(), path);
         QString menuName;
         QString prefix;
-        QWidget* opener = menuOpener(n, c, rng, menuName, prefix);
+        const testing::OnSurface opener = menuOpener(n, c, rng, menuName, prefix);
         // Copying the node's text to the clipboard is checked on the title and value menus.
         const bool toClipboard = menuName != u"mnuContextuelCond" && rng.bounded(3) == 0;
         m_description = QStringLiteral("right-click ") + placeOf(path).chemin + u' ' +
@@ -1373,7 +1397,7 @@ private:
         m_description = QStringLiteral("right-click ") + describe(p) +
                         QStringLiteral(", \"Coller le contrôle\"");
         CtlIif* n = node(p.path);
-        rightClick(n->partLabel(p.part));
+        rightClick(testing::areaOf(n, p.part));
         bool yes = true;
         if (valueOf(p).call) {
             const MsgAnswer answer = yesOrNo(rng);
@@ -1397,7 +1421,7 @@ private:
         const bool cut = kind == Kind::Cut;
         QString menuName;
         QString prefix;
-        QWidget* opener = nullptr;
+        std::optional<testing::OnSurface> opener;
         if (kind == Kind::DeleteKey) {
             m_description = QStringLiteral("Delete key on ") + placeOf(path).chemin;
         } else {
@@ -1417,7 +1441,7 @@ private:
                       answer);
         }
         if (opener) {
-            rightClick(opener);
+            rightClick(*opener);
             if (!choose(n, menuName,
                         prefix + (cut ? QStringLiteral("Couper") : QStringLiteral("Supprimer"))))
                 return;
@@ -1451,13 +1475,10 @@ private:
                         QStringLiteral(", ") +
                         (c->ifFalse ? QStringLiteral("\"Supprimer l'argument\"")
                                     : QStringLiteral("\"Ajouter l'argument\""));
-        if (onBody) {
-            const QPoint corner(2, n->height() - 2);
-            QTest::mousePress(n, Qt::RightButton, {}, corner);
-            QTest::mouseRelease(n, Qt::RightButton, {}, corner);
-        } else {
-            rightClick(n->titleLabel(int(rng.bounded(2))));
-        }
+        if (onBody)
+            rightClick(testing::pointOf(n, QPoint(2, n->height() - 2)));
+        else
+            rightClick(anywhereOnTitle(n, rng));
         QAction* item = n->menu(QStringLiteral("mnuContextuelTitre"))
                             ->findChild<QAction*>(QStringLiteral("mnuContextuelTitreValSiFaux"));
         const QString itemText = (c->ifFalse ? QStringLiteral("Supprimer l'argument ")
@@ -1506,13 +1527,10 @@ private:
         m_countShown = false;
         const QString path = anyPath(rng);
         CtlIif* n = node(path);
-        QLabel* title = n->titleLabel(int(rng.bounded(2)));
-        const QPoint grabAt(int(rng.bounded(qMax(1, title->width()))),
-                            int(rng.bounded(qMax(1, title->height()))));
+        const testing::OnSurface title = anywhereOnTitle(n, rng);
         const auto dragsBefore = m_services.drags().size();
         const QPoint wasAt(n->Left(), n->Top());
-        QTest::mousePress(title, Qt::LeftButton, {}, grabAt);
-        QTest::mouseRelease(title, Qt::LeftButton, {}, grabAt);
+        leftClick(title);
         const auto drags = m_services.drags();
         if (!expect(drags.size() == dragsBefore + 1 && drags.last().controlName == n->Id(),
                     QStringLiteral("pressing the title of %1 started no drag").arg(n->Id())))
@@ -1608,8 +1626,7 @@ private:
                 static const char16_t* const names[] = {u"Inconnue", u"Vraie", u"Fausse"};
                 m_description += QStringLiteral(" menu %1 of %2")
                                      .arg(QString::fromUtf16(names[int(mark)]), paths[call]);
-                QTest::mouseClick(n->partLabel(1), Qt::RightButton, {},
-                                  n->partLabel(1)->rect().center());
+                testing::click(testing::areaOf(n, 1), Qt::RightButton);
                 QMenu* menu = m_window->markMenu();
                 if (!expect(menu && menu->isVisible(), QStringLiteral("no mark menu")))
                     break;
@@ -1619,7 +1636,7 @@ private:
                 marks.insert(key, mark);
             } else {
                 m_description += QStringLiteral(" click the condition of %1").arg(paths[call]);
-                leftClick(n->partLabel(1));
+                leftClick(testing::areaOf(n, 1));
                 marks.insert(key, formula::nextMark(marks.value(key, formula::Mark::Unknown)));
             }
             const formula::Simulation sim = formula::simulate(calls, marks, m_params.quoteChar());
@@ -1904,7 +1921,7 @@ private:
             if (n->TypeVrai() != (v ? ETpValIif : ETpValString))
                 return differs(QStringLiteral("TypeVrai"), QString::number(n->TypeVrai()),
                                QString::number(v ? ETpValIif : ETpValString));
-            if (n->partLabel(3)->isVisibleTo(n) != bool(c.ifFalse))
+            if (n->partLabel(3)->isHidden() == bool(c.ifFalse))
                 return place.id + (c.ifFalse ? QStringLiteral(": the value if false is hidden")
                                              : QStringLiteral(": the value if false is shown"));
             const QString faux = f           ? formulaOf(*f, m_params)
@@ -1942,6 +1959,40 @@ private:
                         .arg(shown[j]->Id())
                         .arg(shown[j]->Left())
                         .arg(shown[j]->Top());
+        return {};
+    }
+
+    // A shown box the surface does not draw where its twips put it at the current zoom, named;
+    // empty when every box in view is drawn in place. The surface is looked at as the tree area
+    // shows it: the light corner of each box's frame and its dark corner stand at the corners
+    // of the box's twips scaled, from the surface's origin.
+    QString misdrawnBox() const
+    {
+        platform::PictureBox* surface = m_window->picIntern();
+        const QRect inView =
+            QRect(-surface->pos(), m_window->picContain()->size()) & surface->rect();
+        const QImage drawn = surface->grab(inView).toImage();
+        const int zoom = m_window->zoom();
+        for (CtlIif* n : surface->findChildren<CtlIif*>(Qt::FindDirectChildrenOnly)) {
+            if (n->isHidden())
+                continue;
+            const QRect box =
+                platform::toPixels(QRect(n->Left(), n->Top(), n->Width(), n->Height()), zoom)
+                    .translated(surface->origin());
+            for (const auto& [corner, frame] : {std::pair{box.topLeft(), QColor(255, 255, 255)},
+                                                std::pair{box.bottomRight(), QColor(64, 64, 64)}}) {
+                if (!inView.contains(corner))
+                    continue;
+                const QColor seen = drawn.pixelColor(corner - inView.topLeft());
+                if (seen != frame)
+                    return QStringLiteral("at %1 % the box %2 is not drawn at (%3, %4): %5 there")
+                        .arg(zoom)
+                        .arg(n->Id())
+                        .arg(corner.x())
+                        .arg(corner.y())
+                        .arg(seen.name());
+            }
+        }
         return {};
     }
 
@@ -1999,6 +2050,8 @@ private:
             return;
         compareFindings();
         if (const QString overlap = overlaps(); !expect(overlap.isEmpty(), overlap))
+            return;
+        if (const QString drawn = misdrawnBox(); !expect(drawn.isEmpty(), drawn))
             return;
         // After every change the status counts the tree; a count it shows is never stale.
         const QString count = nodeCount() == 1 ? QStringLiteral("Fonction : 1")

@@ -88,9 +88,10 @@ private:
     }
     void undo() { keys(Qt::Key_Z, Qt::ControlModifier); }
     void redo() { keys(Qt::Key_Y, Qt::ControlModifier); }
-    void rightClickChoose(QWidget* label, CtlIif* n, const QString& menu, const QString& item)
+    void rightClickChoose(const testing::OnSurface& at, CtlIif* n, const QString& menu,
+                          const QString& item)
     {
-        QTest::mouseClick(label, Qt::RightButton, {}, label->rect().center());
+        testing::click(at, Qt::RightButton);
         QMenu* m = n->menu(menu);
         QVERIFY(m && m->isVisible());
         m->close();
@@ -100,15 +101,14 @@ private:
     // the title, and its drop reaches the tree area under the mouse.
     void clickTitle(CtlIif* n)
     {
-        QLabel* title = n->titleLabel(1);
-        const QPoint at = title->rect().center();
-        QTest::mousePress(title, Qt::LeftButton, {}, at);
-        QTest::mouseRelease(title, Qt::LeftButton, {}, at);
+        const testing::OnSurface title = testing::titleOf(n);
+        testing::press(title);
+        testing::release(title);
         QVERIFY(!m_open.services->drags().isEmpty());
         const platform::ControlDrag drag = m_open.services->drags().last();
         QCOMPARE(drag.controlName, n->objectName());
         const auto mime = platform::encodeControlDrag(drag);
-        const QPoint on = title->mapTo(window()->picIntern(), at);
+        const QPoint on = title.at;
         QDragEnterEvent enter(on, Qt::MoveAction, mime.get(), Qt::LeftButton, {});
         QApplication::sendEvent(window()->picIntern(), &enter);
         QDropEvent drop(on, Qt::MoveAction, mime.get(), Qt::LeftButton, {});
@@ -138,16 +138,16 @@ QString TestUndo::change(QRandomGenerator& rng)
     switch (rng.bounded(5)) {
     case 0: { // a nested call added into a value holding text
         const int part = !n->extVrai()                                     ? 2
-                         : (!n->extFaux() && n->partLabel(3)->isVisible()) ? 3
+                         : (!n->extFaux() && !n->partLabel(3)->isHidden()) ? 3
                                                                            : 0;
         if (part == 0)
             return {};
-        rightClickChoose(n->partLabel(part), n, u"mnuContextuelValeur"_s,
+        rightClickChoose(testing::areaOf(n, part), n, u"mnuContextuelValeur"_s,
                          u"mnuContextuelValeurAjouter"_s);
         return u"add"_s;
     }
     case 1: // the value if false added or taken away
-        rightClickChoose(n->titleLabel(1), n, u"mnuContextuelTitre"_s,
+        rightClickChoose(testing::titleOf(n), n, u"mnuContextuelTitre"_s,
                          u"mnuContextuelTitreValSiFaux"_s);
         return u"toggle"_s;
     case 2: // a nested call deleted
@@ -156,7 +156,7 @@ QString TestUndo::change(QRandomGenerator& rng)
         if (n->extVrai() || n->extFaux())
             m_open.services->answer(platform::MsgAnswer::Yes);
         m_open.services->answer(platform::MsgAnswer::Yes);
-        rightClickChoose(n->titleLabel(1), n, u"mnuContextuelTitre"_s,
+        rightClickChoose(testing::titleOf(n), n, u"mnuContextuelTitre"_s,
                          u"mnuContextuelTitreSupprimer"_s);
         return u"delete"_s;
     case 3: // a box dragged elsewhere
@@ -164,7 +164,7 @@ QString TestUndo::change(QRandomGenerator& rng)
                               QPoint(20 + rng.bounded(400), 20 + rng.bounded(300)));
         return u"drag"_s;
     default: // the condition edited through the pane
-        QTest::mouseClick(n->partLabel(1), Qt::LeftButton);
+        testing::click(testing::areaOf(n, 1), Qt::LeftButton);
         pane()->selectAll();
         QTest::keyClicks(pane(), u"c%1"_s.arg(rng.bounded(100)));
         QTest::keyClick(pane(), Qt::Key_Return);
@@ -249,12 +249,12 @@ void TestUndo::typingInAnEditIsThePanesOwn()
     window()->CreeArborescence(u"Iif(a, Iif(b, 1, 2), 3)"_s);
     settle();
     CtlIif* nested = window()->findChild<CtlIif*>(u"iifMasterV"_s);
-    QTest::mouseClick(window()->miifMaster()->partLabel(3), Qt::RightButton);
+    testing::click(testing::areaOf(window()->miifMaster(), 3), Qt::RightButton);
     window()->miifMaster()->menu(u"mnuContextuelValeur"_s)->close();
     window()->dropControl(window()->picIntern(), nested->objectName(), QPoint(300, 250));
     settle();
     const int steps = window()->history()->count();
-    QTest::mouseClick(window()->miifMaster()->partLabel(1), Qt::LeftButton);
+    testing::click(testing::areaOf(window()->miifMaster(), 1), Qt::LeftButton);
     QTest::keyClicks(pane(), u"xyz"_s);
     QTest::keyClick(pane(), Qt::Key_Z, Qt::ControlModifier);
     QVERIFY(pane()->toPlainText() != u"xyz"_s); // the typing goes back
@@ -283,7 +283,7 @@ void TestUndo::aClickOnATitleIsNoStep()
     window()->CreeArborescence(u"Iif(a > 0, Iif(b, 1, 2), \"non\")"_s);
     settle();
     CtlIif* master = window()->miifMaster();
-    QTest::mouseClick(master->partLabel(3), Qt::LeftButton);
+    testing::click(testing::areaOf(master, 3), Qt::LeftButton);
     pane()->selectAll();
     QTest::keyClicks(pane(), u"\"autre\""_s);
     QTest::keyClick(pane(), Qt::Key_Return);
@@ -374,7 +374,7 @@ void TestUndo::undoKeysInThePane()
     m_open.services->answer(platform::MsgAnswer::Ok); // the text after the call
     QTest::keyClick(pane(), Qt::Key_Return);
     settle();
-    QTest::mouseClick(window()->miifMaster()->partLabel(1), Qt::LeftButton);
+    testing::click(testing::areaOf(window()->miifMaster(), 1), Qt::LeftButton);
     QTest::keyClicks(pane(), u"xyz"_s);
     const int steps = window()->history()->count();
     press(undoKey);
@@ -401,9 +401,9 @@ void TestUndo::undoAndRedoGreyedWithNothingToDo()
     settle();
     QCOMPARE(offered(), u"on Défaire : créer l'arborescence (Ctrl+Z) | off Refaire (Ctrl+Y)"_s);
     CtlIif* master = window()->miifMaster();
-    rightClickChoose(master->titleLabel(1), master, u"mnuContextuelTitre"_s,
+    rightClickChoose(testing::titleOf(master), master, u"mnuContextuelTitre"_s,
                      u"mnuContextuelTitreCopierCtl"_s);
-    rightClickChoose(master->partLabel(2), master, u"mnuContextuelValeur"_s,
+    rightClickChoose(testing::areaOf(master, 2), master, u"mnuContextuelValeur"_s,
                      u"mnuContextuelValeurColler"_s);
     settle();
     QCOMPARE(offered(), u"on Défaire : coller (Ctrl+Z) | off Refaire (Ctrl+Y)"_s);
@@ -423,7 +423,7 @@ void TestUndo::undoAndRedoGreyedWithNothingToDo()
     // While a part is edited they undo and redo the typing of the edit.
     clickButton(u"Refaire"_s);
     clickButton(u"Refaire"_s);
-    QTest::mouseClick(window()->miifMaster()->partLabel(1), Qt::LeftButton);
+    testing::click(testing::areaOf(window()->miifMaster(), 1), Qt::LeftButton);
     QCOMPARE(offered(), u"off Défaire (Ctrl+Z) | off Refaire (Ctrl+Y)"_s);
     QTest::keyClicks(pane(), u"x"_s);
     QCOMPARE(offered(), u"on Défaire : saisir du texte (Ctrl+Z) | off Refaire (Ctrl+Y)"_s);
@@ -468,28 +468,28 @@ void TestUndo::stepNames()
     CtlIif* master = window()->miifMaster();
     CtlIif* nested = window()->findChild<CtlIif*>(u"iifMasterV"_s);
     if (change == u"edit") {
-        QTest::mouseClick(master->partLabel(1), Qt::LeftButton);
+        testing::click(testing::areaOf(master, 1), Qt::LeftButton);
         QTest::keyClicks(pane(), u"z"_s);
         QTest::keyClick(pane(), Qt::Key_Return);
     } else if (change == u"paste") {
-        rightClickChoose(nested->titleLabel(1), nested, u"mnuContextuelTitre"_s,
+        rightClickChoose(testing::titleOf(nested), nested, u"mnuContextuelTitre"_s,
                          u"mnuContextuelTitreCopierCtl"_s);
-        rightClickChoose(master->partLabel(3), master, u"mnuContextuelValeur"_s,
+        rightClickChoose(testing::areaOf(master, 3), master, u"mnuContextuelValeur"_s,
                          u"mnuContextuelValeurColler"_s);
     } else if (change == u"cut") {
-        rightClickChoose(nested->titleLabel(1), nested, u"mnuContextuelTitre"_s,
+        rightClickChoose(testing::titleOf(nested), nested, u"mnuContextuelTitre"_s,
                          u"mnuContextuelTitreCouper"_s);
     } else if (change == u"delete") {
-        rightClickChoose(nested->partLabel(1), nested, u"mnuContextuelCond"_s,
+        rightClickChoose(testing::areaOf(nested, 1), nested, u"mnuContextuelCond"_s,
                          u"mnuContextuelCondSupprimer"_s);
     } else if (change == u"delete key") {
         nested->setFocus();
-        QTest::keyClick(nested, Qt::Key_Delete);
+        testing::key(nested, Qt::Key_Delete);
     } else if (change == u"add") {
-        rightClickChoose(master->partLabel(3), master, u"mnuContextuelValeur"_s,
+        rightClickChoose(testing::areaOf(master, 3), master, u"mnuContextuelValeur"_s,
                          u"mnuContextuelValeurAjouter"_s);
     } else if (change == u"toggle") {
-        rightClickChoose(nested->titleLabel(1), nested, u"mnuContextuelTitre"_s,
+        rightClickChoose(testing::titleOf(nested), nested, u"mnuContextuelTitre"_s,
                          u"mnuContextuelTitreValSiFaux"_s);
     } else if (change == u"drag") {
         window()->dropControl(window()->picIntern(), nested->objectName(), QPoint(400, 300));

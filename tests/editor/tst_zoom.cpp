@@ -6,7 +6,6 @@
 #include <frmiif.h>
 
 #include <ctliif/ctliif.h>
-#include <ctliif/partlabel.h>
 #include <platform/control_collection.h>
 #include <platform/control_drag.h>
 #include <platform/picture_box.h>
@@ -123,8 +122,8 @@ void TestZoom::boxesFontsLinesAndRangesScale()
     CtlIif* deep = parent->extFaux();
     const QPoint twips(deep->Left(), deep->Top());
     const QSize size100 = deep->size();
-    const double font100 = deep->partLabel(1)->font().pointSizeF();
-    const int titleHeight100 = deep->titleLabel(0)->height();
+    const double font100 = deep->areaFont(1).pointSizeF();
+    const int titleHeight100 = deep->areaRect(CtlIif::kTitleArea).height();
     const int range100 = window()->scrHIif()->maximum() + window()->picContain()->width();
 
     for (int i = 0; i < 7; ++i) // 100 → 200 %
@@ -133,10 +132,10 @@ void TestZoom::boxesFontsLinesAndRangesScale()
     QCOMPARE(QPoint(deep->Left(), deep->Top()), twips); // the model does not move
     QCOMPARE(deep->pos(), platform::toPixels(twips, 200));
     QCOMPARE(deep->size(), platform::toPixels(QSize(CtlIif::kWidth, CtlIif::kHeight), 200));
-    QCOMPARE(deep->titleLabel(0)->height(), titleHeight100 * 2);
-    QCOMPARE(deep->partLabel(1)->font().pointSizeF(), font100 * 2);
-    QVERIFY(deep->titleLabel(1)->font().bold());
-    QCOMPARE(deep->titleLabel(1)->font().pointSizeF(), font100 * 2);
+    QCOMPARE(deep->areaRect(CtlIif::kTitleArea).height(), titleHeight100 * 2);
+    QCOMPARE(deep->areaFont(1).pointSizeF(), font100 * 2);
+    QVERIFY(deep->areaFont(CtlIif::kTitleArea).bold());
+    QCOMPARE(deep->areaFont(CtlIif::kTitleArea).pointSizeF(), font100 * 2);
     // The surface covers the doubled tree, and the bars reach all of it.
     QVERIFY(window()->picIntern()->width() >= deep->x() + deep->width());
     QVERIFY(window()->scrHIif()->maximum() + window()->picContain()->width() > range100 * 3 / 2);
@@ -153,7 +152,8 @@ void TestZoom::boxesFontsLinesAndRangesScale()
     for (int i = 0; i < 11; ++i) // 200 → 25 %
         key(Qt::Key_Minus);
     QCOMPARE(window()->zoom(), 25);
-    const QImage far = deep->partLabel(1)->grab().toImage();
+    const QImage far =
+        window()->picIntern()->grab(deep->areaRect(1).translated(deep->pos())).toImage();
     const QColor ground = far.pixelColor(far.width() - 1, far.height() - 1);
     int inked = 0;
     for (int x = 0; x < far.width(); ++x)
@@ -164,7 +164,7 @@ void TestZoom::boxesFontsLinesAndRangesScale()
     key(Qt::Key_0);
     QCOMPARE(deep->size(), size100);
     QCOMPARE(deep->pos(), platform::toPixels(twips));
-    QCOMPARE(deep->partLabel(1)->font().pointSizeF(), font100);
+    QCOMPARE(deep->areaFont(1).pointSizeF(), font100);
     QCOMPARE(window()->miifMaster()->ReconsTexte(), balanced(4));
 }
 
@@ -277,13 +277,13 @@ void TestZoom::mouseWorksAtAnyZoom()
     CtlIif* nested = node(u"iifMasterF"_s);
 
     // A click on a part selects it and a second one edits it, as at 100 %.
-    QTest::mouseClick(nested->partLabel(1), Qt::LeftButton);
+    testing::click(testing::areaOf(nested, 1), Qt::LeftButton);
     QVERIFY(nested->Selection());
 
     // Grabbed by its title and dropped: the box lands under the mouse, in unscaled twips.
-    QTest::mousePress(nested->titleLabel(1), Qt::LeftButton, {}, QPoint(4, 2));
-    QTest::mouseRelease(nested->titleLabel(1), Qt::LeftButton, {}, QPoint(4, 2));
-    const QPoint grab = platform::toTwips(nested->titleLabel(1)->pos() + QPoint(4, 2), 50);
+    const QPoint onTitle = nested->areaRect(CtlIif::kTitleArea).topLeft() + QPoint(4, 6);
+    testing::click(testing::pointOf(nested, onTitle));
+    const QPoint grab = platform::toTwips(onTitle, 50);
     QCOMPARE(QPoint(nested->CurX(), nested->CurY()), grab);
     QCOMPARE(m_open.services->drags().last().grabPointPixels,
              platform::toPixels(grab, 50)); // the drag shows the box where it was grabbed
@@ -316,8 +316,8 @@ void TestZoom::aCentredTreeWorksAsAnyOther()
     QCOMPARE(surface->grab().toImage().pixelColor(middle), QColor(Qt::black));
 
     // Grabbed by its title and dropped: the box lands under the mouse.
-    QTest::mousePress(nested->titleLabel(1), Qt::LeftButton, {}, QPoint(4, 2));
-    QTest::mouseRelease(nested->titleLabel(1), Qt::LeftButton, {}, QPoint(4, 2));
+    testing::click(
+        testing::pointOf(nested, nested->areaRect(CtlIif::kTitleArea).topLeft() + QPoint(4, 6)));
     const QPoint grab = platform::toPixels(QPoint(nested->CurX(), nested->CurY()), fitted);
     const QPoint dropAt(surface->width() - 60, 40);
     window()->dropControl(surface, nested->objectName(), dropAt);

@@ -2,6 +2,8 @@
 
 // The main window shown offscreen with scripted services, as the window tests open it.
 
+#include "../ctliif/box_input.h"
+
 #include <frmiif.h>
 
 #include <platform/testing/scripted_services.h>
