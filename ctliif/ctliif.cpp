@@ -44,8 +44,7 @@ void CtlIif::setId(const QString& value)
     if (m_idFixe)
         return;
     m_id = value;
-    m_idFixe = true;
-    setProperty("helpContextId", 4);
+    m_idFixe = true; // the box's help topic with it, see helpContextAt()
 }
 
 void CtlIif::setNiveau(qint16 value)
@@ -186,9 +185,12 @@ void CtlIif::LetParams(const QString& fonction, const QString& separation, const
 
 // --- Owner form -------------------------------------------------------------------------
 
+// The form a box lies on stays the same as long as the box lives: found once, on first need.
 platform::OwnerForm* CtlIif::owner() const
 {
-    return platform::OwnerForm::of(this);
+    if (!m_owner)
+        m_owner = platform::OwnerForm::of(this);
+    return m_owner;
 }
 
 platform::Services& CtlIif::services() const
@@ -240,7 +242,7 @@ void CtlIif::Resize(qint32, qint32)
 
 int CtlIif::zoomPercent() const
 {
-    return platform::zoomOf(surface());
+    return surface() ? surface()->zoomPercent() : platform::kZoomNormal;
 }
 
 void CtlIif::setPlainLook(bool plain)

@@ -511,6 +511,7 @@ private:
     QString m_avant;                            // text before the top call, kept as read
     std::array<std::vector<Piece>, 3> m_pieces; // per part: empty unless text with calls
 
+    mutable platform::OwnerForm* m_owner = nullptr; // see owner()
     qint32 m_left = 0;
     qint32 m_top = 0;
     int m_picture = kPictureNotSelected;

@@ -126,7 +126,7 @@ void ElidedText::paint(QPainter& painter, const QRect& area, const QString& text
 const ElidedText& FittedCache::of(const QString& text, const QFont& font, QSize area,
                                   bool wrap) const
 {
-    if (!m_valid || m_area != area || m_font != font) {
+    if (!m_valid || m_area != area || *m_font != font) {
         m_fitted = ElidedText::fit(text, font, area, wrap);
         m_font = font;
         m_area = area;

@@ -4,6 +4,8 @@
 #include <QSize>
 #include <QStringList>
 
+#include <optional>
+
 class QColor;
 class QPainter;
 class QRect;
@@ -44,7 +46,7 @@ public:
 
 private:
     mutable ElidedText m_fitted;
-    mutable QFont m_font;
+    mutable std::optional<QFont> m_font; // none until a text is fitted: most never are
     mutable QSize m_area;
     mutable bool m_valid = false;
 };

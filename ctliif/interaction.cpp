@@ -92,13 +92,15 @@ bool CtlIif::event(QEvent* event)
     return platform::WindowlessControl::event(event);
 }
 
-// The values have a help topic of their own; the rest of the box has the box's.
+// The values have a help topic of their own; the rest of the box has the box's, given with its
+// Id.
 int CtlIif::helpContextAt(QPoint local) const
 {
+    constexpr int kBoxTopic = 4;
     const qint32 area = areaAt(local);
     if (area > kTitleArea && partLabel(area)->helpContext() > 0)
         return partLabel(area)->helpContext();
-    return platform::WindowlessControl::helpContextAt(local);
+    return m_idFixe ? kBoxTopic : 0;
 }
 
 // The title's tooltip over the title, the count's over the count, and the whole text of a part

@@ -56,6 +56,7 @@ CtlIif* CtlIif::createChild(ESelectedPart part, qint32 rank)
         child = qobject_cast<CtlIif*>(form->controls().add(kClassId, childName, container));
         if (!child)
             return nullptr;
+        child->m_owner = form; // it lies on the same form
         child->setId(childName);
         child->setTitre(childTitle);
         child->setNiveau(level);

@@ -15,6 +15,7 @@
 #include <QToolTip>
 
 #include <algorithm>
+#include <utility>
 
 namespace platform {
 
@@ -39,26 +40,40 @@ ControlSurface::ControlSurface(QWidget* parent) : QWidget(parent)
     installSurfaceAccessibility();
 }
 
-// The controls go while the surface is still whole: a control going away tells it.
+// The controls go while the surface is still whole, in the order they came: a tree's top goes
+// first and lets go of its boxes, so that none of them climbs the tree as it goes.
 ControlSurface::~ControlSurface()
 {
-    while (!m_controls.empty())
-        delete m_controls.back();
+    const std::vector<WindowlessControl*> controls = std::exchange(m_controls, {});
+    for (WindowlessControl* control : controls)
+        control->m_surface = nullptr;
+    for (WindowlessControl* control : controls)
+        delete control;
+}
+
+int ControlSurface::zoomPercent() const
+{
+    return kZoomNormal;
+}
+
+QPoint ControlSurface::origin() const
+{
+    return {};
 }
 
 QRect ControlSurface::pixelsOf(const QRect& twips) const
 {
-    return toPixels(twips, zoomOf(this)).translated(originOf(this));
+    return toPixels(twips, zoomPercent()).translated(origin());
 }
 
 WindowlessControl* ControlSurface::controlAt(QPoint pixels) const
 {
-    const int zoom = zoomOf(this);
-    const QPoint origin = originOf(this);
+    const int zoom = zoomPercent();
+    const QPoint shift = origin();
     for (auto it = m_controls.rbegin(); it != m_controls.rend(); ++it) {
         WindowlessControl* control = *it;
         if (!control->m_hidden &&
-            toPixels(control->m_twips, zoom).translated(origin).contains(pixels))
+            toPixels(control->m_twips, zoom).translated(shift).contains(pixels))
             return control;
     }
     return nullptr;
@@ -104,8 +119,8 @@ void ControlSurface::detach(WindowlessControl* control)
     const auto at = std::find(m_controls.rbegin(), m_controls.rend(), control);
     if (at != m_controls.rend())
         m_controls.erase(std::next(at).base());
-    if (!control->m_hidden)
-        updateArea(control->geometry());
+    if (control->m_drawnAt.isValid())
+        updateArea(control->m_drawnAt);
     if (m_focus == control)
         m_focus = nullptr;
     if (m_hover == control)
@@ -178,12 +193,12 @@ void ControlSurface::paintEvent(QPaintEvent* event)
     painter.save();
     paintUnder(painter, exposed);
     painter.restore();
-    const int zoom = zoomOf(this);
-    const QPoint origin = originOf(this);
+    const int zoom = zoomPercent();
+    const QPoint shift = origin();
     for (WindowlessControl* control : m_controls) {
         if (control->m_hidden)
             continue;
-        const QRect at = toPixels(control->m_twips, zoom).translated(origin);
+        const QRect at = toPixels(control->m_twips, zoom).translated(shift);
         const QRect local = (at & exposed).translated(-at.topLeft());
         if (local.isEmpty())
             continue;
@@ -192,6 +207,8 @@ void ControlSurface::paintEvent(QPaintEvent* event)
         painter.setClipRect(local);
         control->paint(painter, local);
         painter.restore();
+        control->m_drawnAt = at;
+        control->m_updateAsked = false;
     }
     if (!m_overlaysShown)
         return;

@@ -41,6 +41,10 @@ public:
     WindowlessControl* controlAt(QPoint pixels) const;
     // The control given the keys while the surface has the focus; nullptr for none.
     WindowlessControl* focusControl() const { return m_focus; }
+    // The scale the surface shows its controls at, in percent, and the pixel where it shows the
+    // model's point (0, 0).
+    virtual int zoomPercent() const;
+    virtual QPoint origin() const;
     // Where a rectangle of the model (twips) is shown on the surface, in pixels.
     QRect pixelsOf(const QRect& twips) const;
 

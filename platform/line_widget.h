@@ -15,6 +15,10 @@ class LineWidget : public ControlSurface, public LineSurface
 public:
     explicit LineWidget(QWidget* parent = nullptr);
 
+    // The same scale and origin for the lines and the controls.
+    int zoomPercent() const override { return ControlSurface::zoomPercent(); }
+    QPoint origin() const override { return ControlSurface::origin(); }
+
     void drawLine(QPoint fromTwips, QPoint toTwips, int flags, int color) override;
     void clearDrawing() override;
     QList<Stroke> strokes() const override { return m_strokes.list(); }

@@ -1,6 +1,6 @@
 #include "platform/twips.h"
 
-#include "platform/line_surface.h"
+#include "platform/control_surface.h"
 
 #include <QWidget>
 
@@ -82,13 +82,13 @@ QRect toPixels(const QRect& twips, int zoomPercent)
 
 int zoomOf(const QWidget* widget)
 {
-    const auto* surface = dynamic_cast<const LineSurface*>(widget);
+    const auto* surface = qobject_cast<const ControlSurface*>(widget);
     return surface ? surface->zoomPercent() : kZoomNormal;
 }
 
 QPoint originOf(const QWidget* widget)
 {
-    const auto* surface = dynamic_cast<const LineSurface*>(widget);
+    const auto* surface = qobject_cast<const ControlSurface*>(widget);
     return surface ? surface->origin() : QPoint();
 }
 

@@ -28,13 +28,20 @@ void WindowlessControl::setTwipsGeometry(const QRect& twips)
 {
     if (m_twips == twips)
         return;
-    if (m_surface && !m_hidden)
-        m_surface->updateArea(geometry());
+    forgetDrawing();
     m_twips = twips;
-    if (m_surface && !m_hidden) {
-        m_surface->updateArea(geometry());
+    update();
+    if (m_surface && !m_hidden)
         m_surface->scheduleHoverCheck();
-    }
+}
+
+// What the surface drew of the control goes; its place now is asked for anew.
+void WindowlessControl::forgetDrawing()
+{
+    if (m_surface && m_drawnAt.isValid())
+        m_surface->updateArea(m_drawnAt);
+    m_drawnAt = QRect();
+    m_updateAsked = false;
 }
 
 QRect WindowlessControl::geometry() const
@@ -54,7 +61,8 @@ void WindowlessControl::setVisible(bool visible)
     m_hidden = !visible;
     if (!m_surface)
         return;
-    m_surface->updateArea(geometry());
+    forgetDrawing();
+    update();
     m_surface->controlShownOrHidden(this);
 }
 
@@ -75,16 +83,21 @@ bool WindowlessControl::hasFocus() const
     return m_surface && m_surface->focusControl() == this && m_surface->hasFocus();
 }
 
+// A control out of sight asks for nothing, and one asks once until it is drawn: a tree of
+// thousands changes every box again and again as it is built.
 void WindowlessControl::update()
 {
-    if (m_surface && !m_hidden)
-        m_surface->updateArea(geometry());
+    if (m_updateAsked || !m_surface || m_hidden || !m_surface->isVisible())
+        return;
+    m_updateAsked = true;
+    m_surface->updateArea(geometry());
 }
 
 void WindowlessControl::update(const QRect& local)
 {
-    if (m_surface && !m_hidden)
-        m_surface->updateArea(local.translated(pos()) & geometry());
+    if (m_updateAsked || !m_surface || m_hidden || !m_surface->isVisible())
+        return;
+    m_surface->updateArea(local.translated(pos()) & geometry());
 }
 
 QPoint WindowlessControl::mapTo(const QWidget* widget, QPoint local) const

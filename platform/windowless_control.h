@@ -110,9 +110,13 @@ protected:
 private:
     friend class ControlSurface;
 
+    void forgetDrawing();
+
     ControlSurface* m_surface = nullptr;
     QRect m_twips;
     bool m_hidden = false;
+    QRect m_drawnAt;            // where the surface drew it last; none once that is gone
+    bool m_updateAsked = false; // a repaint of its place is asked for and not yet done
     Qt::FocusPolicy m_focusPolicy = Qt::NoFocus;
 };
 

@@ -80,7 +80,6 @@ void TestNode::masterIdentity()
     QCOMPARE(master->ParentPart(), ESelectedPartAucun);
     QCOMPARE(master->MasterCtl(), master);
     QCOMPARE(master->OwnerObj(), f.form.get());
-    QCOMPARE(master->property("helpContextId").toInt(), 4);
     QCOMPARE(master->partLabel(2)->helpContext(), 5);
     // What's This reads them where it is asked: a value's own, the box's elsewhere.
     QCOMPARE(master->helpContextAt(master->areaRect(3).center()), 5);
@@ -118,7 +117,10 @@ void TestNode::childIdentity()
 void TestNode::idIsSetOnce()
 {
     CtlIif node;
+    const QPoint onTitle = node.areaRect(CtlIif::kTitleArea).center();
+    QCOMPARE(node.helpContextAt(onTitle), 0); // its help topic comes with its Id
     node.setId(QStringLiteral("first"));
+    QCOMPARE(node.helpContextAt(onTitle), 4);
     node.setId(QStringLiteral("second"));
     QCOMPARE(node.Id(), u"first");
 }
