@@ -1,12 +1,14 @@
-// Speed of building trees from text and of applying an edit, against plain
-// widgets composed like a node.
+// Speed of building trees from text, against the floor (one widget drawing the same boxes with
+// their texts), and of applying an edit.
+#include "boxes_floor.h"
 #include "formulas.h"
 #include "targets.h"
 
 #include "../tests/ctliif/fixture.h"
 
 #include <QApplication>
-#include <QLabel>
+
+#include <map>
 
 using namespace morvane;
 
@@ -55,11 +57,40 @@ void Build(benchmark::State& state)
     state.counters["nodes"] = calls;
 }
 
-// The floor: as many plain widgets composed like a node (200 x 127 pixels, five
-// labels), created and shown on the same kind of form.
-void PlainWidgets(benchmark::State& state)
+// The boxes a formula's tree shows, with their texts, and its lines: what the floor draws.
+struct Drawing
 {
-    const int count = int(state.range(0));
+    std::vector<bench::BoxesFloor::Box> boxes;
+    std::vector<QLine> lines;
+};
+
+const Drawing& drawingOf(int which)
+{
+    static std::map<int, Drawing> drawings;
+    auto found = drawings.find(which);
+    if (found != drawings.end())
+        return found->second;
+    int calls = 0;
+    const QString& text = benchFormula(which, calls);
+    testing::NodeFixture f;
+    CtlIif* master = f.createMaster();
+    master->setSepArg(QStringLiteral(","));
+    master->setTexte(text);
+    Drawing drawing;
+    for (CtlIif* box : testing::subtree(master))
+        drawing.boxes.push_back({QRect(box->Left(), box->Top(), box->Width(), box->Height()),
+                                 box->Titre(),
+                                 {box->Caption(1), box->Caption(2), box->Caption(3)}});
+    for (const platform::Stroke& stroke : f.picIntern->strokes())
+        drawing.lines.emplace_back(stroke.from, stroke.to);
+    return drawings.emplace(which, std::move(drawing)).first->second;
+}
+
+// The floor: one widget given the same boxes, texts and lines, laid out, shown and painted on
+// the same kind of form, until everything is painted.
+void Floor(benchmark::State& state)
+{
+    const Drawing& drawing = drawingOf(int(state.range(0)));
     for (auto _ : state) {
         state.PauseTiming();
         auto f = std::make_unique<testing::NodeFixture>();
@@ -67,21 +98,21 @@ void PlainWidgets(benchmark::State& state)
         QCoreApplication::processEvents();
         state.ResumeTiming();
 
-        for (int i = 0; i < count; ++i) {
-            auto* box = new QWidget(f->picIntern);
-            box->setGeometry(i % 4 * 200, i / 4 * 127, 200, 127);
-            for (int l = 0; l < 5; ++l) {
-                auto* label = new QLabel(QStringLiteral("Valeur si vrai"), box);
-                label->setGeometry(5, 5 + l * 24, 190, 22);
-            }
-            box->show();
-        }
+        // The floor keeps texts of its own, as a tree made from a formula does.
+        std::vector<bench::BoxesFloor::Box> boxes = drawing.boxes;
+        for (bench::BoxesFloor::Box& box : boxes)
+            for (QString& text : box.parts)
+                text = QString(text.constData(), text.size());
+        auto* floor = new bench::BoxesFloor(std::move(boxes), drawing.lines, f->picIntern);
+        floor->resize(f->picIntern->size());
+        floor->show();
         settle();
 
         state.PauseTiming();
         f.reset();
         state.ResumeTiming();
     }
+    state.counters["boxes"] = double(drawing.boxes.size());
 }
 
 // An edit of a leaf's value if true in a tree of 1,000 calls, the text changing
@@ -121,7 +152,12 @@ BENCHMARK(Build)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->Repetitions(3);
-BENCHMARK(PlainWidgets)->Arg(3640)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(Floor)
+    ->ArgName("formula")
+    ->DenseRange(0, 1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(3);
 BENCHMARK(ModifTexteLeaf)->Unit(benchmark::kMillisecond)->Repetitions(5);
 } // namespace
 
@@ -132,12 +168,16 @@ int main(int argc, char** argv)
     app.setAttribute(Qt::AA_Use96Dpi, true);
 
     TargetTable table;
-    const char* names[] = {"deep", "wide"};
+    const char* names[] = {"deepest", "widest"};
     for (int i = 0; i < 2; ++i) {
         const std::string build = "Build/formula:" + std::to_string(i);
-        table.addAtMost(
-            std::string("build / plain widgets, ") + names[i], "x", 1.3,
-            [build](const auto& ns) { return ns.at(build) / ns.at("PlainWidgets/3640"); });
+        const std::string floor = "Floor/formula:" + std::to_string(i);
+        table.addInfo(std::string("the ") + names[i] + " formula's tree built and painted", "ms",
+                      [build](const auto& ns) { return ns.at(build) / 1e6; });
+        table.addInfo("  one widget drawing every box (floor)", "ms",
+                      [floor](const auto& ns) { return ns.at(floor) / 1e6; });
+        table.addAtMost("  built / the floor", "x", 10.0,
+                        [build, floor](const auto& ns) { return ns.at(build) / ns.at(floor); });
     }
     table.addAtMost("ModifTexte on a leaf of 1,000 calls, median", "ms", 16.0,
                     [](const auto& ns) { return ns.at("ModifTexteLeaf") / 1e6; });

@@ -68,6 +68,12 @@ void TargetTable::addInfo(std::string name, std::string unit, double value)
               [value](const auto&) { return value; });
 }
 
+void TargetTable::addInfo(std::string name, std::string unit, Figure figure)
+{
+    addAtMost(std::move(name), std::move(unit), std::numeric_limits<double>::quiet_NaN(),
+              std::move(figure));
+}
+
 int TargetTable::print() const
 {
     return printRows({});

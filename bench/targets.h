@@ -25,6 +25,7 @@ public:
     void addValue(std::string name, std::string unit, double limit, double value);
     // A figure shown for reference only, with no target.
     void addInfo(std::string name, std::string unit, double value);
+    void addInfo(std::string name, std::string unit, Figure figure);
     int run(int argc, char** argv);
     // Prints the table without running any benchmark: for tables of addValue and addInfo
     // rows only. Returns 0 when every target is met, 1 otherwise.
