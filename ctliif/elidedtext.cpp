@@ -126,13 +126,9 @@ void ElidedText::paint(QPainter& painter, const QRect& area, const QString& text
 const ElidedText& FittedCache::of(const QString& text, const QFont& font, QSize area,
                                   bool wrap) const
 {
-    if (!m_valid || m_area != area || *m_font != font) {
-        m_fitted = ElidedText::fit(text, font, area, wrap);
-        m_font = font;
-        m_area = area;
-        m_valid = true;
-    }
-    return m_fitted;
+    if (!m_fitted || m_fitted->area != area || m_fitted->font != font)
+        m_fitted.reset(new Fitted{ElidedText::fit(text, font, area, wrap), font, area});
+    return m_fitted->text;
 }
 
 } // namespace morvane

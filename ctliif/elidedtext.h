@@ -4,7 +4,7 @@
 #include <QSize>
 #include <QStringList>
 
-#include <optional>
+#include <memory>
 
 class QColor;
 class QPainter;
@@ -37,18 +37,22 @@ struct ElidedText
 };
 
 // What a label showed last, kept while its text, font and size stay: a large tree repaints
-// without laying its texts out again.
+// without laying its texts out again. Nothing is kept for a label never drawn, as most of a
+// large tree's are.
 class FittedCache
 {
 public:
     const ElidedText& of(const QString& text, const QFont& font, QSize area, bool wrap) const;
-    void clear() { m_valid = false; }
+    void clear() { m_fitted.reset(); }
 
 private:
-    mutable ElidedText m_fitted;
-    mutable std::optional<QFont> m_font; // none until a text is fitted: most never are
-    mutable QSize m_area;
-    mutable bool m_valid = false;
+    struct Fitted
+    {
+        ElidedText text;
+        QFont font;
+        QSize area;
+    };
+    mutable std::unique_ptr<Fitted> m_fitted;
 };
 
 } // namespace morvane
