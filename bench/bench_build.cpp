@@ -151,13 +151,13 @@ BENCHMARK(Build)
     ->DenseRange(0, 2)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
-    ->Repetitions(3);
+    ->Repetitions(5);
 BENCHMARK(Floor)
     ->ArgName("formula")
     ->DenseRange(0, 1)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
-    ->Repetitions(3);
+    ->Repetitions(5);
 BENCHMARK(ModifTexteLeaf)->Unit(benchmark::kMillisecond)->Repetitions(5);
 } // namespace
 
