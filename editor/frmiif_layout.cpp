@@ -110,11 +110,8 @@ QRect frmIif::shownArea() const
         const morvane::CtlIif* node = pending.back();
         pending.pop_back();
         area |= QRect(node->Left(), node->Top(), node->Width(), node->Height());
-        if (node->isCollapsed())
-            continue;
-        for (morvane::CtlIif* child : {node->extFaux(), node->extVrai()})
-            if (child)
-                pending.push_back(child);
+        if (!node->isCollapsed()) // every call under it: its values' and those in its text
+            node->forEachChild([&pending](morvane::CtlIif* child) { pending.push_back(child); });
     }
     return area;
 }

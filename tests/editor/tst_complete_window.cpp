@@ -18,6 +18,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTest>
 #include <QUndoStack>
 
@@ -44,6 +45,7 @@ private Q_SLOTS:
     void theStrictSettingReadsAsTheControl();
     void whatTheFormulaDecidesCoversEveryCall();
     void theTextAndTheBoxesAreLinked();
+    void theScrollAreaHoldsBoxesStandingInText();
 
 private:
     CtlIif* node(const QString& name) const
@@ -340,6 +342,35 @@ void TestCompleteWindow::theTextAndTheBoxesAreLinked()
     QTest::keyClick(m_open.window.get(), Qt::Key_F, Qt::ControlModifier);
     QTest::keyClicks(m_open.window->findBar()->field(), u"20"_s);
     QCOMPARE(m_open.window->findBar()->status(), u"1 / 2"_s); // the value, and the call's own
+}
+
+// Calls side by side, and calls in a condition, stand below the box whose text holds them:
+// the scroll area reaches them as any other box, and gives their room back when collapsed.
+void TestCompleteWindow::theScrollAreaHoldsBoxesStandingInText()
+{
+    QString formula = u"Iif(Nz(Iif(b, 1, 2)) > 0, 3, 4)"_s;
+    for (int i = 1; i < 12; ++i)
+        formula += u" + Iif(c%1, %1, 0)"_s.arg(i);
+    build(formula);
+    CtlIif* master = m_open.window->miifMaster();
+    QVERIFY(master->isFormulaBox());
+    QWidget* surface = m_open.window->picIntern();
+    QWidget* area = m_open.window->picContain();
+    int right = 0;
+    int bottom = 0;
+    for (platform::WindowlessControl* box : m_open.window->picIntern()->controls()) {
+        right = qMax(right, box->geometry().right());
+        bottom = qMax(bottom, box->geometry().bottom());
+    }
+    QVERIFY(right > area->width()); // the calls side by side, wider than the window
+    QVERIFY(surface->width() > right && surface->height() > bottom);
+    // Scrolled to the far right, the last call side by side shows whole.
+    m_open.window->scrHIif()->setValue(m_open.window->scrHIif()->maximum());
+    QVERIFY(surface->mapTo(area, QPoint(right, 0)).x() < area->width());
+    // Collapsed, the formula's box is all there is to show.
+    testing::click(testing::titleOf(master));
+    testing::key(master, Qt::Key_Minus);
+    QCOMPARE(surface->size(), area->size());
 }
 
 BRELOK_TEST_MAIN(TestCompleteWindow)
