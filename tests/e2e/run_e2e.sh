@@ -110,7 +110,9 @@ replace_tree "$formula"
 copy_pane_text
 expect_clipboard "read whole" "$formula"
 import -window "$wid" "$out/brelok-e2e-complete.png"
-first_call_condition="$((master_x + 40)) $((112 + 3900 / 15 + 31))" # the tree area ends below it
+# The caret left at the end of the pane stands in the second call: the tree scrolled to show
+# its box, 300 twips below the top of the tree area, and the first call's box beside it.
+first_call_condition="$((master_x + 40)) $((112 + 300 / 15 + 40))"
 click "$first_call_condition" 1
 xdotool key ctrl+a
 xdotool type --delay 20 'Nz(Iif(IsNull([Fin]), Date(), [Fin])) > [Echeance]'
