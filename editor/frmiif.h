@@ -150,6 +150,7 @@ private:
     void onBeginDrag(const QString& controlId);
     void onTextChanged(const QString& newText);
     void setPaneText(const QString& text);
+    void showTreeText(const QString& text);
     void selectRefusal(std::optional<formula::Span> focus);
     // The parameters the pane's text is read with: the tree's while there is one.
     formula::TextParams paneParams() const;

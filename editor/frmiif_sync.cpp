@@ -86,7 +86,7 @@ void frmIif::CreeArborescence(const QString& texte)
     relayout();
 
     if (m_master) {
-        setPaneText(m_master->ReconsTexte());
+        showTreeText(m_master->ReconsTexte());
         // Written while an old edit's state may still hold: the new tree has no edit.
         m_master->setCtlIsDirty(false);
         lockPane(true);
@@ -124,6 +124,19 @@ void frmIif::selectRefusal(std::optional<formula::Span> focus)
 void frmIif::setPaneText(const QString& text)
 {
     m_rtfMain->setPlainText(withLineFeeds(text));
+}
+
+// A new tree's text is most often the pane's already (a file just opened, a formula typed as
+// the tree writes it): laid out again, a long formula costs more than building its tree. The
+// pane then starts again as a text set afresh would: its caret at the start, no typing to undo.
+void frmIif::showTreeText(const QString& text)
+{
+    if (withLineFeeds(text) != m_rtfMain->toPlainText()) {
+        setPaneText(text);
+        return;
+    }
+    m_rtfMain->document()->clearUndoRedoStacks();
+    m_rtfMain->moveCursor(QTextCursor::Start);
 }
 
 // The pane shows the tree's text read-only; "Coller" and "Couper" then have nothing to do.

@@ -158,6 +158,18 @@ WriteResult QtServices::writeSetting(const QString& app, const QString& section,
     return {};
 }
 
+WriteResult QtServices::writeSettings(const QString& app, const QString& section,
+                                      const QList<std::pair<QString, QString>>& values)
+{
+    const auto settings = openSettings(app);
+    for (const auto& [key, value] : values)
+        settings->setValue(settingsKey(section, key), value);
+    settings->sync();
+    if (settings->status() != QSettings::NoError)
+        return {false, describe(settings->status())};
+    return {};
+}
+
 void QtServices::showHelp(const QString& helpFile, int topic)
 {
     if (helpHandler)

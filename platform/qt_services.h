@@ -30,6 +30,9 @@ public:
                         const QString& defaultValue) override;
     [[nodiscard]] WriteResult writeSetting(const QString& app, const QString& section,
                                            const QString& key, const QString& value) override;
+    [[nodiscard]] WriteResult
+    writeSettings(const QString& app, const QString& section,
+                  const QList<std::pair<QString, QString>>& values) override;
 
     // Hands the request to helpHandler; without a handler nothing happens.
     void showHelp(const QString& helpFile, int topic) override;

@@ -4,6 +4,17 @@ namespace platform {
 
 Services::~Services() = default;
 
+WriteResult Services::writeSettings(const QString& app, const QString& section,
+                                    const QList<std::pair<QString, QString>>& values)
+{
+    WriteResult first;
+    for (const auto& [key, value] : values)
+        if (const WriteResult written = writeSetting(app, section, key, value);
+            !written.ok && first.ok)
+            first = written;
+    return first;
+}
+
 MsgAnswer escapeAnswer(MsgButtons buttons)
 {
     switch (buttons) {

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QList>
 #include <QPoint>
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <utility>
 
 class QObject;
 
@@ -85,6 +87,11 @@ public:
                                 const QString& defaultValue) = 0;
     [[nodiscard]] virtual WriteResult writeSetting(const QString& app, const QString& section,
                                                    const QString& key, const QString& value) = 0;
+    // Several keys of one section at once: the store is written once for all of them. The first
+    // failure is given back.
+    [[nodiscard]] virtual WriteResult
+    writeSettings(const QString& app, const QString& section,
+                  const QList<std::pair<QString, QString>>& values);
 
     virtual void showHelp(const QString& helpFile, int topic) = 0;
 

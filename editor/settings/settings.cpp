@@ -145,9 +145,10 @@ void Settings::forgetFile(const QString& path)
 
 void Settings::saveRecentFiles()
 {
+    QList<std::pair<QString, QString>> values;
     for (int i = 0; i < kRecentFiles; ++i)
-        std::ignore =
-            m_services.writeSetting(kAppName, kSectionFichiers, recentKey(i), recentFiles.value(i));
+        values.append({recentKey(i), recentFiles.value(i)});
+    std::ignore = m_services.writeSettings(kAppName, kSectionFichiers, values); // one write
 }
 
 QStringList Settings::panelTexts() const

@@ -279,10 +279,15 @@ void TestPlatformServices::qtSettingsRoundTrip()
         QtServices writer(dir.path());
         QVERIFY(writer.writeSetting(kApp, section, key, value).ok);
         QVERIFY(writer.writeSetting(kApp, u"Other"_s, key, u"x"_s).ok);
+        // Several keys of a section written at once keep every one of them.
+        QVERIFY(writer.writeSettings(kApp, u"Lot"_s, {{key, value}, {u"Suivant"_s, u"y"_s}}).ok);
     }
     QVERIFY(QFile::exists(dir.filePath(u"Brelok/Brelok.ini"_s)));
     QtServices reader(dir.path());
     QCOMPARE(reader.readSetting(kApp, section, key, u"default"_s), value);
+    QCOMPARE(reader.readSetting(kApp, u"Lot"_s, key, u"default"_s), value);
+    QCOMPARE(reader.readSetting(kApp, u"Lot"_s, u"Suivant"_s, u"default"_s), u"y"_s);
+    QCOMPARE(reader.readSetting(kApp, u"Other"_s, key, u"default"_s), u"x"_s);
     QCOMPARE(reader.readSetting(u"Autre"_s, section, key, u"default"_s), u"default"_s);
 }
 
@@ -307,6 +312,9 @@ void TestPlatformServices::qtSettingsWriteRefused()
     const WriteResult result = services.writeSetting(kApp, u"Start"_s, u"Left"_s, u"1"_s);
     QVERIFY(!result.ok);
     QVERIFY(!result.error.isEmpty());
+    const WriteResult several = services.writeSettings(kApp, u"Start"_s, {{u"Left"_s, u"1"_s}});
+    QVERIFY(!several.ok);
+    QVERIFY(!several.error.isEmpty());
 }
 
 void TestPlatformServices::qtClipboardHoldsPlainText()
