@@ -21,6 +21,12 @@ void PaneHighlighter::refresh()
         rehighlight();
 }
 
+void PaneHighlighter::resume()
+{
+    m_suspended = false;
+    rehighlight();
+}
+
 QTextCharFormat PaneHighlighter::formatOf(formula::Tokens::Kind kind, int depth)
 {
     using Kind = formula::Tokens::Kind;
@@ -80,7 +86,8 @@ const formula::Tokens& PaneHighlighter::tokens()
 // again afterwards when the reading changed them.
 void PaneHighlighter::onContentsChange(int position)
 {
-    if (m_rehighlightPending || position <= 0 || document()->findBlock(position).position() == 0)
+    if (m_suspended || m_rehighlightPending || position <= 0 ||
+        document()->findBlock(position).position() == 0)
         return;
     const formula::Tokens& now = tokens(); // read already when the changed line was coloured
     const int blockStart = document()->findBlock(position).position();
@@ -98,6 +105,8 @@ void PaneHighlighter::onContentsChange(int position)
 
 void PaneHighlighter::highlightBlock(const QString& text)
 {
+    if (m_suspended)
+        return;
     const formula::Tokens& t = tokens();
     const int start = currentBlock().position();
     const int end = qMin(int(text.size()), int(t.kinds.size()) - start);

@@ -25,6 +25,11 @@ public:
     // Reads the text again when the parameters changed.
     void refresh();
 
+    // A whole new text is coloured once it stands, not as it is set: the pane then lays a
+    // long line out in colour once. Coloured again as a whole when resumed.
+    void suspend() { m_suspended = true; }
+    void resume();
+
     static QTextCharFormat formatOf(formula::Tokens::Kind kind, int depth = 0);
 
 protected:
@@ -41,6 +46,7 @@ private:
     QString m_text;                                // what m_tokens were read from
     int m_reading = 0; // counts the readings: each gives the lines a new state
     bool m_rehighlightPending = false;
+    bool m_suspended = false;
 };
 
 // The parenthesis that goes with the one at `position` (0-based), or with the one just

@@ -16,6 +16,8 @@ public:
 
     // Lines wrap this many pixels short of the pane's width.
     void setWrapInset(int pixels) { setViewportMargins(0, 0, pixels, 0); }
+    // The scroll bars shown or hidden as the text now needs, now rather than at the next event.
+    void settleScrollBars() { setViewportMargins(viewportMargins()); }
 
     // While the tree is shown the pane holds its text, greyed and read-only; the
     // text can still be selected and copied with the mouse, the keyboard and the menu.

@@ -32,6 +32,7 @@ private Q_SLOTS:
     void unmatchedParenthesesShowTheirUnderline_data();
     void unmatchedParenthesesShowTheirUnderline();
     void matchingParenthesisFollowsTheCaret();
+    void theTreesTextIsColouredToo_data();
     void theTreesTextIsColouredToo();
     void aRefusalSelectsWhatItIsAbout_data();
     void aRefusalSelectsWhatItIsAbout();
@@ -281,12 +282,22 @@ void TestPaneCode::matchingParenthesisFollowsTheCaret()
     QVERIFY(looksLike(19, Kind::Unmatched));
 }
 
+void TestPaneCode::theTreesTextIsColouredToo_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("kept as typed") << u"Iif(a, \"b\", Iif(c, 1))"_s;
+    // The tree writes it anew: the pane is given a new text, coloured once it stands.
+    QTest::newRow("written anew") << u"iif(a,\"b\",IIF(c,1))"_s;
+}
+
 void TestPaneCode::theTreesTextIsColouredToo()
 {
-    type(u"Iif(a, \"b\", Iif(c, 1))"_s);
+    QFETCH(QString, typed);
+    type(typed);
     QTest::keyClick(pane(), Qt::Key_Return);
     QVERIFY(m_window->miifMaster());
     QVERIFY(pane()->isLocked());
+    QCOMPARE(pane()->toPlainText(), u"Iif(a, \"b\", Iif(c, 1))"_s);
     QVERIFY(looksLike(0, Kind::Function));
     QVERIFY(looksLike(7, Kind::Quoted));
     QVERIFY(looksLike(12, Kind::Function));
