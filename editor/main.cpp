@@ -1,5 +1,6 @@
 #include "frmiif.h"
 #include "ui/helpviewer.h"
+#include "ui/toolbaricons.h"
 
 #include <ctliif/registration.h>
 #include <platform/qt_services.h>
@@ -15,7 +16,7 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Brelok"));
     QApplication::setOrganizationName(QStringLiteral("Brelok"));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/brelok/brelok.svg")));
+    QApplication::setWindowIcon(brelok::applicationIcon());
     platform::installFrenchToolkitTexts();
     morvane::registerControls();
 

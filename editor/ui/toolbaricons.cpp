@@ -1,5 +1,7 @@
 #include "ui/toolbaricons.h"
 
+#include <QPixmap>
+
 namespace brelok {
 
 QStringList toolbarIconKeys()
@@ -33,7 +35,21 @@ QIcon toolbarIcon(const QString& key)
 {
     if (!toolbarIconKeys().contains(key))
         return {};
-    return QIcon(QStringLiteral(":/icons/") + key + QStringLiteral(".svg"));
+    return renderedIcon(key, {16, 32});
+}
+
+QIcon applicationIcon()
+{
+    return renderedIcon(QStringLiteral("brelok"), {16, 32, 48, 64});
+}
+
+QIcon renderedIcon(const QString& key, std::initializer_list<int> sizes)
+{
+    QIcon icon;
+    for (const int size : sizes)
+        if (const QImage image = renderedImage(key, size); !image.isNull())
+            icon.addPixmap(QPixmap::fromImage(image));
+    return icon;
 }
 
 } // namespace brelok

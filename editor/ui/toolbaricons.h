@@ -1,15 +1,26 @@
 #pragma once
 
 #include <QIcon>
+#include <QImage>
+#include <QStringView>
 #include <QStringList>
+#include <initializer_list>
 
 namespace brelok {
 
 // Keys of the toolbar images, in the order of the image list.
 QStringList toolbarIconKeys();
 
-// The toolbar image with that key (case-sensitive), drawn as a scalable picture; a null icon for
-// an unknown key.
+// The toolbar image with that key (case-sensitive), at 16 and 32 pixels; a null icon for an
+// unknown key.
 QIcon toolbarIcon(const QString& key);
+
+// The program's icon, also its windows'.
+QIcon applicationIcon();
+
+// An image drawn from its SVG when the program was built, at each size it was drawn at.
+QIcon renderedIcon(const QString& key, std::initializer_list<int> sizes);
+// The image with that key at one of the sizes it was drawn at; a null image otherwise.
+QImage renderedImage(QStringView key, int size);
 
 } // namespace brelok
