@@ -47,17 +47,23 @@ void TestEditorBasics::parametresComeFromTheSettingsOrTheirDefaults()
 
 void TestEditorBasics::toolbarIconsAreDrawn_data()
 {
-    QTest::addColumn<QString>("key");
+    QTest::addColumn<QIcon>("icon");
+    QTest::addColumn<QList<int>>("sizes");
     for (const QString& key : toolbarIconKeys())
-        QTest::newRow(qPrintable(key)) << key;
+        QTest::newRow(qPrintable(key)) << toolbarIcon(key) << QList<int>{16, 32};
+    QTest::newRow("the program's icon") << applicationIcon() << QList<int>{16, 32, 48, 64};
 }
 
 void TestEditorBasics::toolbarIconsAreDrawn()
 {
-    QFETCH(QString, key);
-    const QIcon icon = toolbarIcon(key);
+    QFETCH(QIcon, icon);
+    QFETCH(QList<int>, sizes);
     QVERIFY(!icon.isNull());
-    for (int size : {16, 32}) {
+    QList<QSize> drawn;
+    for (int size : sizes)
+        drawn << QSize(size, size);
+    QCOMPARE(icon.availableSizes(), drawn); // each drawn at its size, none scaled
+    for (int size : sizes) {
         const QImage image = icon.pixmap(size, size).toImage();
         QCOMPARE(image.size(), QSize(size, size));
         int painted = 0;
