@@ -76,14 +76,14 @@ public:
     QString helpFile() const { return m_helpFile; }
     // What the tree decides: its checks and, while values are tried out, the simulation.
     const TreeLogic& logic() const { return m_logic; }
-    ChecksPanel* checksPanel() const { return m_checks; }
+    ChecksPanel* checksPanel();
     LogicOverlay* logicOverlay() const { return m_overlay; }
     QLabel* simulationPanel() const { return m_simulationPanel; }
     // The box whose call holds the pane's caret, marked in the tree.
     morvane::CtlIif* caretBox() const;
     QMenu* markMenu() const { return m_markMenu; }
     PaneHighlighter* highlighter() const { return m_highlighter; }
-    FindBar* findBar() const { return m_findBar; }
+    FindBar* findBar();
     QUndoStack* history() const { return m_history; }
     // The formula, the tree and where its boxes stand, as a step of the history keeps them.
     TreeSnapshot snapshot() const;
@@ -132,6 +132,7 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    void showFindings(); // the checks panel, once made, follows the tree
     void buildControls();
     void buildToolbar();
     void buildMenu();

@@ -63,9 +63,12 @@ int areaOf(const morvane::CtlIif* node, QEvent* event)
 }
 } // namespace
 
-void frmIif::buildLogic()
+// The find bar and the checks panel are made the first time they are wanted: most sessions
+// never open them, and a window that shows sooner is one the user starts with sooner.
+FindBar* frmIif::findBar()
 {
-    m_overlay = new LogicOverlay(m_logic, m_find, m_picIntern);
+    if (m_findBar)
+        return m_findBar;
     m_findBar = new FindBar(m_picContain);
     m_findBar->hide();
     connect(m_findBar, &FindBar::textChanged, this, [this](const QString& text) {
@@ -77,8 +80,13 @@ void frmIif::buildLogic()
         goToMatch();
     });
     connect(m_findBar, &FindBar::closed, this, &frmIif::closeFind);
-    auto* find = new QShortcut(QKeySequence::Find, this);
-    connect(find, &QShortcut::activated, this, &frmIif::openFind);
+    return m_findBar;
+}
+
+ChecksPanel* frmIif::checksPanel()
+{
+    if (m_checks)
+        return m_checks;
     m_checks = new ChecksPanel(this);
     m_checks->hide();
     setHelpContext(m_checks, kHelpChecks);
@@ -89,6 +97,26 @@ void frmIif::buildLogic()
         relayout();
     });
     connect(m_checks, &QDockWidget::topLevelChanged, this, [this] { relayout(); });
+    showFindings();
+    return m_checks;
+}
+
+void frmIif::showFindings()
+{
+    if (!m_checks)
+        return;
+    std::vector<int> levels;
+    levels.reserve(m_logic.calls().size());
+    for (const formula::CallPlace& place : m_logic.calls())
+        levels.push_back(place.level);
+    m_checks->showFindings(m_logic.findings(), levels);
+}
+
+void frmIif::buildLogic()
+{
+    m_overlay = new LogicOverlay(m_logic, m_find, m_picIntern);
+    auto* find = new QShortcut(QKeySequence::Find, this);
+    connect(find, &QShortcut::activated, this, &frmIif::openFind);
 
     m_simulationPanel = new QLabel(m_staIif);
     m_simulationPanel->setObjectName(QStringLiteral("staIifSimulation"));
@@ -118,15 +146,11 @@ void frmIif::refreshLogic()
     const formula::TextParams params = paneParams();
     m_logic.refresh(m_master, params, {m_settings.niveauxMax});
     m_highlighter->refresh(); // the tree's parameters, or the next tree's
-    if (m_findBar->isVisible()) {
+    if (m_findBar && m_findBar->isVisible()) {
         m_find.search(m_logic.calls(), m_findBar->field()->text());
         m_findBar->setStatus(m_find.status());
     }
-    std::vector<int> levels;
-    levels.reserve(m_logic.calls().size());
-    for (const formula::CallPlace& place : m_logic.calls())
-        levels.push_back(place.level);
-    m_checks->showFindings(m_logic.findings(), levels);
+    showFindings();
     m_simulationPanel->setText(m_logic.simulating() && m_master ? m_logic.simulationStatus()
                                                                 : QString());
     fitPathPanel();
@@ -311,7 +335,7 @@ void frmIif::commandSimulation()
 
 void frmIif::commandVerifications()
 {
-    m_checks->setVisible(button(QStringLiteral("Verifications"))->isChecked());
+    checksPanel()->setVisible(button(QStringLiteral("Verifications"))->isChecked());
     relayout();
 }
 
@@ -332,6 +356,7 @@ void frmIif::onFindingChosen(int call, formula::Finding::Part)
 // Ctrl+F: the find bar over the tree, its text ready to be typed over.
 void frmIif::openFind()
 {
+    findBar();
     placeFindBar();
     m_findBar->show();
     m_findBar->raise();
@@ -344,7 +369,8 @@ void frmIif::openFind()
 
 void frmIif::closeFind()
 {
-    m_findBar->hide();
+    if (m_findBar)
+        m_findBar->hide();
     m_find.clear();
     m_overlay->update();
     if (m_master)
@@ -355,7 +381,7 @@ void frmIif::closeFind()
 // the bar.
 void frmIif::goToMatch()
 {
-    m_findBar->setStatus(m_find.status());
+    findBar()->setStatus(m_find.status());
     if (m_find.current() >= 0) {
         const TreeFind::Match match = m_find.matches()[size_t(m_find.current())];
         if (size_t(match.call) < m_logic.nodes().size())
@@ -370,6 +396,8 @@ void frmIif::goToMatch()
 // At the top right of the tree area, clear of the scroll bar.
 void frmIif::placeFindBar()
 {
+    if (!m_findBar)
+        return;
     const int width = qMin(360, m_picContain->width() - 24);
     const int height = m_findBar->sizeHint().height();
     m_findBar->setGeometry(m_picContain->width() - width - 20, 4, width, height);
