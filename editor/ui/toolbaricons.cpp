@@ -1,8 +1,21 @@
 #include "ui/toolbaricons.h"
 
 #include <QPixmap>
+#include <initializer_list>
 
 namespace brelok {
+
+namespace {
+// An image drawn from its SVG when the program was built, at each size it was drawn at.
+QIcon renderedIcon(const QString& key, std::initializer_list<int> sizes)
+{
+    QIcon icon;
+    for (const int size : sizes)
+        if (const QImage image = renderedImage(key, size); !image.isNull())
+            icon.addPixmap(QPixmap::fromImage(image));
+    return icon;
+}
+} // namespace
 
 QStringList toolbarIconKeys()
 {
@@ -41,15 +54,6 @@ QIcon toolbarIcon(const QString& key)
 QIcon applicationIcon()
 {
     return renderedIcon(QStringLiteral("brelok"), {16, 32, 48, 64});
-}
-
-QIcon renderedIcon(const QString& key, std::initializer_list<int> sizes)
-{
-    QIcon icon;
-    for (const int size : sizes)
-        if (const QImage image = renderedImage(key, size); !image.isNull())
-            icon.addPixmap(QPixmap::fromImage(image));
-    return icon;
 }
 
 } // namespace brelok

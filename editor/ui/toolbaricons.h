@@ -2,9 +2,8 @@
 
 #include <QIcon>
 #include <QImage>
-#include <QStringView>
 #include <QStringList>
-#include <initializer_list>
+#include <QStringView>
 
 namespace brelok {
 
@@ -18,8 +17,6 @@ QIcon toolbarIcon(const QString& key);
 // The program's icon, also its windows'.
 QIcon applicationIcon();
 
-// An image drawn from its SVG when the program was built, at each size it was drawn at.
-QIcon renderedIcon(const QString& key, std::initializer_list<int> sizes);
 // The image with that key at one of the sizes it was drawn at; a null image otherwise.
 QImage renderedImage(QStringView key, int size);
 
