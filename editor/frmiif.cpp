@@ -176,7 +176,7 @@ void frmIif::buildControls()
     connect(m_rtfMain, &TextPane::rightReleased, this, &frmIif::showPaneMenu);
     connect(m_rtfMain, &TextPane::controlDropped, this,
             [this](const QString& name, QPoint pos) { dropControl(m_rtfMain, name, pos); });
-    m_highlighter = new PaneHighlighter(m_rtfMain->document(), [this] { return paneParams(); });
+    m_highlighter = new PaneHighlighter(m_rtfMain, [this] { return paneParams(); });
     connect(m_rtfMain, &QPlainTextEdit::cursorPositionChanged, this,
             &frmIif::markMatchingParenthesis);
     connect(m_rtfMain, &QPlainTextEdit::cursorPositionChanged, this, &frmIif::onPaneCaretMoved);

@@ -122,16 +122,12 @@ void frmIif::selectRefusal(std::optional<formula::Span> focus)
     m_rtfMain->ensureCursorVisible();
 }
 
-// A formula is one long line: the pane lays it out whole at each step. The text is set plain,
-// the pane's scroll bar takes its place at once, and the colours come last: laid out in colour
-// once, rather than once as it is set, once for its colours and once more for the scroll bar.
+// A formula is one long line: the pane lays it out whole at each step. The pane's scroll bar
+// takes its place at once, rather than laying the line out again at the next event.
 void frmIif::setPaneText(const QString& text)
 {
-    m_highlighter->suspend();
     m_rtfMain->setPlainText(withLineFeeds(text));
     m_rtfMain->settleScrollBars();
-    const QSignalBlocker quiet(m_rtfMain); // colours are no change of the text
-    m_highlighter->resume();
 }
 
 // A new tree's text is most often the pane's already (a file just opened, a formula typed as

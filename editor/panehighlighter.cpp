@@ -2,29 +2,28 @@
 
 #include <parenthesis/parenthexte.h>
 
+#include "textpane.h"
+
 #include <QTextDocument>
-#include <QTimer>
 
 namespace brelok {
 
-PaneHighlighter::PaneHighlighter(QTextDocument* document,
-                                 std::function<formula::TextParams()> params)
-    : QSyntaxHighlighter(document), m_params(std::move(params))
+PaneHighlighter::PaneHighlighter(TextPane* pane, std::function<formula::TextParams()> params)
+    : QObject(pane), m_pane(pane), m_params(std::move(params))
 {
-    connect(document, &QTextDocument::contentsChange, this,
-            [this](int position, int, int) { onContentsChange(position); });
+    // A change on one line may change the colours of every other line: all that shows is
+    // drawn again, which costs no new layout.
+    connect(pane->document(), &QTextDocument::contentsChanged, this, [this] {
+        m_stale = true;
+        m_pane->viewport()->update();
+    });
+    pane->setColouring([this](int from, int to) { return formats(from, to); });
 }
 
 void PaneHighlighter::refresh()
 {
     if (m_params() != m_used)
-        rehighlight();
-}
-
-void PaneHighlighter::resume()
-{
-    m_suspended = false;
-    rehighlight();
+        m_pane->viewport()->update();
 }
 
 QTextCharFormat PaneHighlighter::formatOf(formula::Tokens::Kind kind, int depth)
@@ -66,62 +65,39 @@ QTextCharFormat PaneHighlighter::formatOf(formula::Tokens::Kind kind, int depth)
     return f;
 }
 
-// Read again when the text or the parameters changed. The text itself is the key: the
-// document's revision starts again when the whole text is replaced.
 const formula::Tokens& PaneHighlighter::tokens()
 {
-    QString text = document()->toPlainText();
-    if (text != m_text || m_params() != m_used) {
-        m_previous = std::move(m_tokens.kinds);
+    if (m_stale || m_params() != m_used) {
         m_used = m_params();
-        m_text = std::move(text);
-        m_tokens = formula::tokensOf(m_text, m_used);
-        ++m_reading;
+        m_tokens = formula::tokensOf(m_pane->document()->toPlainText(), m_used);
+        m_stale = false;
     }
     return m_tokens;
 }
 
-// A change colours its own line and the lines after it (QSyntaxHighlighter goes on while a
-// line's state changes, and each reading is a new state); the lines before it are coloured
-// again afterwards when the reading changed them.
-void PaneHighlighter::onContentsChange(int position)
+QList<QTextLayout::FormatRange> PaneHighlighter::formats(int from, int to)
 {
-    if (m_suspended || m_rehighlightPending || position <= 0 ||
-        document()->findBlock(position).position() == 0)
-        return;
-    const formula::Tokens& now = tokens(); // read already when the changed line was coloured
-    const int blockStart = document()->findBlock(position).position();
-    for (int i = 0; i < blockStart && size_t(i) < m_previous.size(); ++i) {
-        if (m_previous[size_t(i)] != now.kinds[size_t(i)]) {
-            m_rehighlightPending = true;
-            QTimer::singleShot(0, this, [this] {
-                m_rehighlightPending = false;
-                rehighlight();
-            });
-            return;
-        }
-    }
-}
-
-void PaneHighlighter::highlightBlock(const QString& text)
-{
-    if (m_suspended)
-        return;
     const formula::Tokens& t = tokens();
-    const int start = currentBlock().position();
-    const int end = qMin(int(text.size()), int(t.kinds.size()) - start);
-    // Runs of one kind (and depth) take one format each.
-    for (int i = 0; i < end;) {
-        const size_t at = size_t(start + i);
+    QList<QTextLayout::FormatRange> ranges;
+    to = qMin(to, int(t.kinds.size()));
+    // Runs of one kind (and depth) take one look each.
+    for (int i = qMax(0, from); i < to;) {
+        const size_t at = size_t(i);
         int length = 1;
-        while (i + length < end && t.kinds[at + size_t(length)] == t.kinds[at] &&
+        while (i + length < to && t.kinds[at + size_t(length)] == t.kinds[at] &&
                t.depth[at + size_t(length)] == t.depth[at])
             ++length;
         if (t.kinds[at] != formula::Tokens::Kind::Plain)
-            setFormat(i, length, formatOf(t.kinds[at], t.depth[at]));
+            ranges.append({i, length, formatOf(t.kinds[at], t.depth[at])});
         i += length;
     }
-    setCurrentBlockState(m_reading & 0x3FFFFFFF);
+    return ranges;
+}
+
+QTextCharFormat PaneHighlighter::formatAt(int position)
+{
+    const QList<QTextLayout::FormatRange> at = formats(position, position + 1);
+    return at.isEmpty() ? QTextCharFormat() : at.first().format;
 }
 
 std::optional<std::pair<int, int>> matchingParentheses(const QString& text, int position,

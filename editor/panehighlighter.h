@@ -3,50 +3,46 @@
 #include <formula/textparams.h>
 #include <formula/tokens.h>
 
-#include <QSyntaxHighlighter>
+#include <QObject>
+#include <QTextLayout>
 #include <functional>
 #include <optional>
 
 namespace brelok {
 
+class TextPane;
+
 // Colours the text pane as code: the function's name, the separators of its calls, quoted
 // text, parentheses by depth; a parenthesis without a partner and a quote never closed are
 // underlined in red while the formula is typed. The whole text is read in one pass after a
 // change, since a quote typed on one line changes the lines after it, and a parenthesis
-// closed changes the ones before.
-class PaneHighlighter : public QSyntaxHighlighter
+// closed changes the ones before; the pane draws the colours of the lines it shows.
+class PaneHighlighter : public QObject
 {
     Q_OBJECT
 
 public:
     // `params` gives the parameters the text is read with.
-    PaneHighlighter(QTextDocument* document, std::function<formula::TextParams()> params);
+    PaneHighlighter(TextPane* pane, std::function<formula::TextParams()> params);
 
-    // Reads the text again when the parameters changed.
+    // Draws the text again when the parameters changed.
     void refresh();
 
-    // A whole new text is coloured once it stands, not as it is set: the pane then lays a
-    // long line out in colour once. Coloured again as a whole when resumed.
-    void suspend() { m_suspended = true; }
-    void resume();
+    // The look of the text from document position `from` to `to`, as the pane draws it:
+    // ranges of one look, in order, plain text left out.
+    QList<QTextLayout::FormatRange> formats(int from, int to);
+    QTextCharFormat formatAt(int position);
 
     static QTextCharFormat formatOf(formula::Tokens::Kind kind, int depth = 0);
 
-protected:
-    void highlightBlock(const QString& text) override;
-
 private:
     const formula::Tokens& tokens();
-    void onContentsChange(int position);
 
+    TextPane* m_pane;
     std::function<formula::TextParams()> m_params;
     formula::TextParams m_used; // what the text was last read with
     formula::Tokens m_tokens;
-    std::vector<formula::Tokens::Kind> m_previous; // the reading before the last change
-    QString m_text;                                // what m_tokens were read from
-    int m_reading = 0; // counts the readings: each gives the lines a new state
-    bool m_rehighlightPending = false;
-    bool m_suspended = false;
+    bool m_stale = true; // the text changed since it was read
 };
 
 // The parenthesis that goes with the one at `position` (0-based), or with the one just

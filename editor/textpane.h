@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QAbstractTextDocumentLayout>
 #include <QPlainTextEdit>
+#include <QTextLayout>
+#include <functional>
 
 namespace brelok {
 
@@ -18,6 +21,13 @@ public:
     void setWrapInset(int pixels) { setViewportMargins(0, 0, pixels, 0); }
     // The scroll bars shown or hidden as the text now needs, now rather than at the next event.
     void settleScrollBars() { setViewportMargins(viewportMargins()); }
+
+    // The look of the text from document position `from` to `to`: ranges in document
+    // positions, in order; the rest is drawn in the palette's text colour. The look is drawn
+    // over the text rather than set as its formats, which would cut what Qt shapes into as
+    // many pieces: a formula is one long line, laid out whole at each change of its width.
+    using Colouring = std::function<QList<QTextLayout::FormatRange>(int from, int to)>;
+    void setColouring(Colouring colouring);
 
     // While the tree is shown the pane holds its text, greyed and read-only; the
     // text can still be selected and copied with the mouse, the keyboard and the menu.
@@ -38,6 +48,7 @@ Q_SIGNALS:
     void controlDropped(const QString& controlName, QPoint pos);
 
 protected:
+    void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool focusNextPrevChild(bool next) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -52,6 +63,12 @@ protected:
 
 private:
     bool acceptsDrag(const QMimeData* data) const;
+    void paintBlock(QPainter& painter, const QTextBlock& block, QPointF offset, const QRect& clip,
+                    const QAbstractTextDocumentLayout::PaintContext& context);
+    void paintLine(QPainter& painter, const QTextLine& line, QPointF origin, int blockStart,
+                   const QList<QTextLayout::FormatRange>& selections, const QColor& text);
+
+    Colouring m_colouring;
 
     bool m_locked = false;
     QPalette m_editablePalette;

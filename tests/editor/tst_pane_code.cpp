@@ -10,9 +10,11 @@
 #include <platform/testing/scripted_services.h>
 #include <platform/testing/test_main.h>
 
+#include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextLayout>
+#include <QVector3D>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -32,6 +34,8 @@ private Q_SLOTS:
     void unmatchedParenthesesShowTheirUnderline_data();
     void unmatchedParenthesesShowTheirUnderline();
     void matchingParenthesisFollowsTheCaret();
+    void theRestIsDrawnAsQtDrawsIt_data();
+    void theRestIsDrawnAsQtDrawsIt();
     void theTreesTextIsColouredToo_data();
     void theTreesTextIsColouredToo();
     void aRefusalSelectsWhatItIsAbout_data();
@@ -47,22 +51,46 @@ private:
         QTest::mouseClick(pane()->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
         QTest::keyClicks(pane(), text);
     }
-    // The format the pane draws the character at `position` of line `line` with.
-    QTextCharFormat formatAt(int position, int line = 0) const
-    {
-        const QTextBlock block = pane()->document()->findBlockByNumber(line);
-        for (const QTextLayout::FormatRange& r : block.layout()->formats())
-            if (position >= r.start && position < r.start + r.length)
-                return r.format;
-        return {};
-    }
+    // The look of the character at `position` of line `line`, and whether the pane draws it
+    // so: its glyph in the look's colour.
     bool looksLike(int position, Kind kind, int depth = 0, int line = 0) const
     {
-        const QTextCharFormat shown = formatAt(position, line);
+        const int at = pane()->document()->findBlockByNumber(line).position() + position;
+        const QTextCharFormat shown = m_window->highlighter()->formatAt(at);
         const QTextCharFormat expected = PaneHighlighter::formatOf(kind, depth);
+        const QColor colour = expected.hasProperty(QTextFormat::ForegroundBrush)
+                                  ? expected.foreground().color()
+                                  : pane()->palette().color(QPalette::Text);
         return shown.foreground() == expected.foreground() &&
                shown.fontWeight() == expected.fontWeight() &&
-               shown.underlineStyle() == expected.underlineStyle();
+               shown.underlineStyle() == expected.underlineStyle() && drawnIn(at, colour);
+    }
+    // Some pixel of the glyph at `at` is the background mixed with `colour` alone.
+    bool drawnIn(int at, const QColor& colour) const
+    {
+        const QTextBlock block = pane()->document()->findBlock(at);
+        const QTextLine line = block.layout()->lineForTextPosition(at - block.position());
+        QTextCursor cursor(pane()->document());
+        cursor.setPosition(at);
+        const QRect left = pane()->cursorRect(cursor);
+        const qreal width =
+            line.cursorToX(at + 1 - block.position()) - line.cursorToX(at - block.position());
+        const QImage image = pane()->viewport()->grab().toImage();
+        const QColor background = pane()->palette().color(QPalette::Base);
+        const auto ink = [&background](const QColor& c) {
+            return QVector3D(background.redF() - c.redF(), background.greenF() - c.greenF(),
+                             background.blueF() - c.blueF());
+        };
+        const QVector3D want = ink(colour);
+        for (int y = left.top(); y < left.top() + qRound(line.ascent()); ++y) {
+            for (int x = left.left(); x < left.left() + qCeil(width); ++x) {
+                const QVector3D got = ink(image.pixelColor(x, y));
+                if (got.length() >= 0.3f * want.length() &&
+                    QVector3D::dotProduct(got, want) / (got.length() * want.length()) > 0.97f)
+                    return true;
+            }
+        }
+        return false;
     }
     // The boxes of the tree shown on the screen, each as its condition and values.
     QStringList shownBoxes() const
@@ -72,6 +100,23 @@ private:
             if (node->isVisible())
                 shown << node->Caption(1) + u" | " + node->Caption(2) + u" | " + node->Caption(3);
         return shown;
+    }
+    // The same pixels, but for a glyph's edge against a selection: Qt clips the text it draws
+    // beside a selection with the selection's outline, which may take a pixel off a glyph that
+    // reaches over it. A caret, a glyph or a selection missing or moved is many pixels.
+    static bool alike(const QImage& a, const QImage& b)
+    {
+        if (a.size() != b.size())
+            return false;
+        int differ = 0;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x) {
+                const QColor p = a.pixelColor(x, y);
+                const QColor q = b.pixelColor(x, y);
+                differ += qAbs(p.red() - q.red()) > 8 || qAbs(p.green() - q.green()) > 8 ||
+                          qAbs(p.blue() - q.blue()) > 8;
+            }
+        return differ <= 4;
     }
     QList<int> marked() const
     {
@@ -280,6 +325,68 @@ void TestPaneCode::matchingParenthesisFollowsTheCaret()
     QTest::keyClicks(pane(), u")"_s); // one too many: nothing to match
     QCOMPARE(marked(), QList<int>());
     QVERIFY(looksLike(19, Kind::Unmatched));
+}
+
+void TestPaneCode::theRestIsDrawnAsQtDrawsIt_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("from"); // the selection, -1 for the caret at the end
+    QTest::addColumn<int>("length");
+    QTest::addColumn<bool>("locked");
+    QTest::addColumn<int>("scroll"); // the scroll bar's value
+    const QString one = u"Iif([A] > 0, \"x, (y\", Iif(b, 1, 2))"_s;
+    QString wrapped;
+    for (int i = 0; i < 60; ++i)
+        wrapped += u"Iif([Champ %1] <> \"a, b\", %1, "_s.arg(i);
+    wrapped += u"0"_s + QString(60, u')');
+    QTest::newRow("the caret and a mark") << one << -1 << 0 << false << 0;
+    QTest::newRow("a selection") << one << 4 << 15 << false << 0;
+    QTest::newRow("several lines") << u"Iif(a, _\n\"b\", _\nIif(c, 1))"_s << 2 << 12 << false << 0;
+    QTest::newRow("greyed, a selection") << one << 0 << 3 << true << 0;
+    QTest::newRow("a long line, scrolled") << wrapped << 500 << 40 << false << 7;
+}
+
+// The text is drawn over Qt's own drawing of the pane: with nothing coloured, not a pixel
+// differs (caret, selection, marks, a greyed pane, a scrolled one); with the colours, text under
+// the selection is as Qt draws it.
+void TestPaneCode::theRestIsDrawnAsQtDrawsIt()
+{
+    QFETCH(QString, text);
+    QFETCH(int, from);
+    QFETCH(int, length);
+    QFETCH(bool, locked);
+    QFETCH(int, scroll);
+    QTest::mouseClick(pane()->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+    pane()->insertPlainText(text);
+    pane()->setLocked(locked);
+    if (from >= 0)
+        pane()->setSelection(from, length);
+    pane()->verticalScrollBar()->setValue(scroll);
+    const auto shown = [this](brelok::TextPane::Colouring colouring) {
+        pane()->setColouring(std::move(colouring));
+        return pane()->viewport()->grab().toImage();
+    };
+    brelok::PaneHighlighter* colours = m_window->highlighter();
+    const QImage qt = shown({});
+    QVERIFY(alike(shown([](int, int) { return QList<QTextLayout::FormatRange>(); }), qt));
+    const QImage coloured = shown([colours](int f, int t) { return colours->formats(f, t); });
+    QVERIFY(coloured != qt);
+    if (from < 0)
+        return;
+    QTextCursor cursor(pane()->document());
+    cursor.setPosition(from);
+    cursor.setPosition(from + length, QTextCursor::KeepAnchor);
+    for (int at = from; at < from + length; ++at) {
+        cursor.setPosition(at);
+        const QRect left = pane()->cursorRect(cursor);
+        cursor.setPosition(at + 1);
+        const QRect right = pane()->cursorRect(cursor);
+        if (right.top() != left.top())
+            continue; // the line ends there
+        // Inside the character's cell: a bold neighbour may reach a pixel over its edge.
+        const QRect glyph(left.topLeft() + QPoint(1, 0), QPoint(right.left() - 2, left.bottom()));
+        QVERIFY2(alike(coloured.copy(glyph), qt.copy(glyph)), qPrintable(u"at %1"_s.arg(at)));
+    }
 }
 
 void TestPaneCode::theTreesTextIsColouredToo_data()
