@@ -343,7 +343,10 @@ fits() {
     height=${area#*x}
     height=${height%%+*}
     local w h x y
-    read -r w h x y < <(convert "$file" -trim -format '%w %h %X %Y\n' info:)
+    # The frame of the box the pane's caret stands in is drawn outside that box: the tree is
+    # its boxes and lines.
+    read -r w h x y < <(convert "$file" -fuzz 15% -fill '#EFEFEF' -opaque '#00897B' -trim \
+        -format '%w %h %X %Y\n' info:)
     x=${x#+}
     y=${y#+}
     local right=$((width - x - w)) bottom=$((height - y - h))
