@@ -5,6 +5,7 @@
 #include "ctliif/types.h"
 
 #include <formula/diagnosis.h>
+#include <formula/rare.h>
 #include <platform/windowless_control.h>
 
 #include <QPointer>
@@ -470,7 +471,7 @@ private:
         QString vrai;
         std::optional<QString> faux;
     };
-    mutable std::optional<ReadForm> m_readForm;
+    mutable formula::Rare<ReadForm> m_readForm;
     mutable QString m_texte;
     QString m_suite; // text after the call, kept as read: it is part of the value, not of a box
     QString m_chemin;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "formula/diagnosis.h"
+#include "formula/rare.h"
 #include "formula/textparams.h"
 
 #include <QString>
@@ -45,7 +46,7 @@ struct Value
     // each a Call piece or, when it could not be read, a RefusedCall piece, in text order.
     std::vector<Value> pieces;
     // What reading told about the value: why it stays text, or the nested call's refusal.
-    std::optional<Diagnosis> notice;
+    Rare<Diagnosis> notice;
     Span span;  // in the text given
     Range read; // in the reading's working text
 
@@ -78,7 +79,7 @@ struct Call
     Value ifTrue;
     std::optional<Value> ifFalse; // none: the call has two arguments
     QString trailing;             // as read, not trimmed
-    std::optional<Diagnosis> trailingNotice;
+    Rare<Diagnosis> trailingNotice;
 
     Span span; // from the function name to the closing parenthesis, in the text given
     Span trailingSpan;

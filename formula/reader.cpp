@@ -140,7 +140,7 @@ private:
             if (!first && refused(piece))
                 first = &piece;
         if (first) {
-            m_out.refusal = first->notice;
+            m_out.refusal = first->notice.optional();
             m_out.formula = Value::ofText(w);
         }
     }
