@@ -2,6 +2,7 @@
 
 #include "ctliif/elidedtext.h"
 #include "ctliif/partlabel.h"
+#include "ctliif/textslice.h"
 #include "ctliif/types.h"
 
 #include <formula/diagnosis.h>
@@ -402,7 +403,10 @@ private:
     void editSelectedPart();
 
     void arrangeOne(LayoutTable& table, qint16& rang);
-    void rebuildOwnText();
+    struct WritingStep;
+    std::vector<WritingStep> writingSteps() const;
+    WritingStep partStep(qint32 part) const;
+    void setPartText(qint32 part, const TextSlice& text);
     void AjoutCtl(ESelectedPart part);
     CtlIif* addChild(ESelectedPart part);
     // A box for a call that stands in the text of a part: its number among the part's calls.
@@ -468,11 +472,11 @@ private:
         QString function;
         QString separator;
         QString condition;
-        QString vrai;
-        std::optional<QString> faux;
+        TextSlice vrai;
+        std::optional<TextSlice> faux;
     };
     mutable formula::Rare<ReadForm> m_readForm;
-    mutable QString m_texte;
+    mutable TextSlice m_texte;
     QString m_suite; // text after the call, kept as read: it is part of the value, not of a box
     QString m_chemin;
     QString m_containerId;

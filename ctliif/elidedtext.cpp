@@ -37,7 +37,7 @@ void paintGreeked(QPainter& painter, const QRect& area, const QFontMetrics& metr
 }
 } // namespace
 
-ElidedText ElidedText::fit(const QString& text, const QFont& font, QSize area, bool wrap)
+ElidedText ElidedText::fit(QStringView text, const QFont& font, QSize area, bool wrap)
 {
     ElidedText out;
     if (text.isEmpty() || area.width() <= 0 || area.height() <= 0)
@@ -47,7 +47,7 @@ ElidedText ElidedText::fit(const QString& text, const QFont& font, QSize area, b
     const int maxLines = wrap ? qMax(1, area.height() / qMax(1, metrics.lineSpacing())) : 1;
     // Every character takes at least a pixel: a prefix this long already fills more
     // than the label shows, so the rest of a longer text is never laid out.
-    QString shown = text.left(qsizetype(width + 1) * (maxLines + 1));
+    QString shown = text.left(qsizetype(width + 1) * (maxLines + 1)).toString();
     const bool cutShort = shown.size() < text.size();
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     shown.replace(u'\r', u'\n');
@@ -102,7 +102,7 @@ QString ElidedText::toolTip(const QString& text)
     return text.size() > kToolTipLength ? text.left(kToolTipLength) + kEllipsis : text;
 }
 
-void ElidedText::paint(QPainter& painter, const QRect& area, const QString& text, const QFont& font,
+void ElidedText::paint(QPainter& painter, const QRect& area, QStringView text, const QFont& font,
                        const QColor& ink, bool wrap, const ElidedText* fitted)
 {
     const QFontMetrics metrics(font);
@@ -123,8 +123,7 @@ void ElidedText::paint(QPainter& painter, const QRect& area, const QString& text
     }
 }
 
-const ElidedText& FittedCache::of(const QString& text, const QFont& font, QSize area,
-                                  bool wrap) const
+const ElidedText& FittedCache::of(QStringView text, const QFont& font, QSize area, bool wrap) const
 {
     if (!m_fitted || m_fitted->area != area || m_fitted->font != font)
         m_fitted.reset(new Fitted{ElidedText::fit(text, font, area, wrap), font, area});

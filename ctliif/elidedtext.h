@@ -20,7 +20,7 @@ struct ElidedText
     QStringList lines;
     bool elided = false;
 
-    static ElidedText fit(const QString& text, const QFont& font, QSize area, bool wrap);
+    static ElidedText fit(QStringView text, const QFont& font, QSize area, bool wrap);
 
     // A tooltip longer than this ends with "…": a tooltip is read at a glance.
     static constexpr qsizetype kToolTipLength = 2000;
@@ -32,7 +32,7 @@ struct ElidedText
 
     // Draws `text` in `area`: the lines fitted, or grey bars where the lines would run when the
     // font is too small to read (nothing is laid out then).
-    static void paint(QPainter& painter, const QRect& area, const QString& text, const QFont& font,
+    static void paint(QPainter& painter, const QRect& area, QStringView text, const QFont& font,
                       const QColor& ink, bool wrap, const ElidedText* fitted);
 };
 
@@ -42,7 +42,7 @@ struct ElidedText
 class FittedCache
 {
 public:
-    const ElidedText& of(const QString& text, const QFont& font, QSize area, bool wrap) const;
+    const ElidedText& of(QStringView text, const QFont& font, QSize area, bool wrap) const;
     void clear() { m_fitted.reset(); }
 
 private:

@@ -176,17 +176,24 @@ void CtlIif::buildCalls(std::vector<BuildItem> items, const formula::Reading& re
 // keeps its pieces, whose calls get their boxes as the build reaches them.
 void CtlIif::fill(const formula::Call& call, const formula::Reading& reading)
 {
+    // A nested call's text as read is a piece of the text read, not a copy of it.
+    const auto asRead = [&reading](const formula::Value& value) {
+        return value.kind == formula::Value::Kind::Call
+                   ? TextSlice(reading.working.text, value.read.from,
+                               value.read.to - value.read.from)
+                   : TextSlice(value.text);
+    };
     m_condition = call.condition.text;
     setCaption(ESelectedPartCond, call.condition.text);
     fillPieces(ESelectedPartCond, call.condition);
-    const QString vrai = reading.textAsRead(call.ifTrue).toString();
-    setCaption(ESelectedPartVrai, vrai);
+    const TextSlice vrai = asRead(call.ifTrue);
+    setPartText(ESelectedPartVrai, vrai);
     fillPieces(ESelectedPartVrai, call.ifTrue);
     partLabel(ESelectedPartFaux)->setVisible(bool(call.ifFalse));
-    std::optional<QString> faux;
+    std::optional<TextSlice> faux;
     if (call.ifFalse) {
-        faux = reading.textAsRead(*call.ifFalse).toString();
-        setCaption(ESelectedPartFaux, *faux);
+        faux = asRead(*call.ifFalse);
+        setPartText(ESelectedPartFaux, *faux);
         fillPieces(ESelectedPartFaux, *call.ifFalse);
     } else {
         // An empty caption is how a call without a value if false is written back.
@@ -212,12 +219,17 @@ QString CtlIif::Texte() const
 {
     if (m_readForm) {
         const ReadForm& read = *m_readForm;
-        m_texte = m_avant + read.function + QStringLiteral(" (") + read.condition + read.separator +
-                  read.vrai + (read.faux ? read.separator + *read.faux : QString()) + u')' +
-                  m_suite;
+        QString text =
+            m_avant + read.function + QStringLiteral(" (") + read.condition + read.separator;
+        text += read.vrai.view();
+        if (read.faux) {
+            text += read.separator;
+            text += read.faux->view();
+        }
+        m_texte = QString(text + u')' + m_suite);
         m_readForm.reset();
     }
-    return m_texte;
+    return m_texte.toString();
 }
 
 // Shows one value as read: a nested call gets a child node, returned for the caller to

@@ -27,7 +27,7 @@ void PartLabel::changed()
         m_box->update();
 }
 
-void PartLabel::setDecodedText(const QString& text)
+void PartLabel::setDecodedText(const TextSlice& text)
 {
     m_text = text;
     m_shown.clear();
@@ -101,7 +101,7 @@ QFont PartLabel::fontFrom(const QFont& boxFont) const
 
 const ElidedText& PartLabel::shown(const QFont& font, QSize area) const
 {
-    return m_shown.of(m_text, font, area, true);
+    return m_shown.of(m_text.view(), font, area, true);
 }
 
 void PartLabel::paint(QPainter& painter, const QRect& area, const QFont& boxFont) const
@@ -112,7 +112,7 @@ void PartLabel::paint(QPainter& painter, const QRect& area, const QFont& boxFont
     const QFont font = fontFrom(boxFont);
     const QColor ink = QApplication::palette().color(
         m_enabled ? QPalette::Active : QPalette::Disabled, QPalette::WindowText);
-    ElidedText::paint(painter, area, m_text, font, ink, true,
+    ElidedText::paint(painter, area, m_text.view(), font, ink, true,
                       ElidedText::readable(font) ? &shown(font, area.size()) : nullptr);
     if (!m_keyMark || m_keptLook)
         return;

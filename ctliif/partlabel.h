@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ctliif/elidedtext.h"
+#include "ctliif/textslice.h"
 #include "ctliif/types.h"
 
 #include <QString>
@@ -25,12 +26,13 @@ public:
     explicit PartLabel(platform::WindowlessControl* box = nullptr) : m_box(box) {}
 
     // The stored caption, ampersands doubled.
-    QString caption() const { return encode(m_text); }
+    QString caption() const { return encode(m_text.toString()); }
     void setCaption(const QString& encoded) { setDecodedText(decode(encoded)); }
     // The caption with "&&" read back as "&": what the label shows.
-    QString decodedText() const { return m_text; }
-    QString text() const { return m_text; }
-    void setDecodedText(const QString& text);
+    QString decodedText() const { return m_text.toString(); }
+    QString text() const { return m_text.toString(); }
+    QStringView view() const { return m_text.view(); }
+    void setDecodedText(const TextSlice& text);
 
     // A colour value: kColorWindow, kColorButtonFace or a plain 0x00BBGGRR colour.
     qint32 backColor() const { return m_backColor; }
@@ -66,7 +68,7 @@ private:
     void changed();
 
     platform::WindowlessControl* m_box;
-    QString m_text;
+    TextSlice m_text;
     qint32 m_backColor = kColorWindow;
     bool m_enabled = true;
     bool m_italic = false;

@@ -7,46 +7,118 @@
 
 namespace morvane {
 
-// Rebuilds this node's call, and on the way every node's Texte and every
-// caption that shows a nested call, children before parents. The nodes are
-// listed first and then rebuilt from the last, so that any depth is safe.
-QString CtlIif::ReconsTexte()
+// One step of writing a tree's text: text to add, a box whose call to write, or a part that
+// shows calls, whose caption is then what was written for it.
+struct CtlIif::WritingStep
 {
-    std::vector<CtlIif*> order{this};
-    for (size_t i = 0; i < order.size(); ++i)
-        order[i]->forEachChild([&order](CtlIif* child) { order.push_back(child); });
-    for (auto it = order.rbegin(); it != order.rend(); ++it)
-        (*it)->rebuildOwnText();
-    return Texte();
+    enum Kind { Text, Node, Part, EndNode, EndPart };
+    Kind kind = Text;
+    CtlIif* node = nullptr;
+    qint32 part = 0;
+    QString text;
+    qsizetype start = 0; // for the ends: where the box's or the part's text began
+
+    static WritingStep ofText(const QString& text) { return {Text, nullptr, 0, text, 0}; }
+    static WritingStep ofNode(CtlIif* node) { return {Node, node, 0, {}, 0}; }
+    static WritingStep ofPart(CtlIif* node, qint32 part) { return {Part, node, part, {}, 0}; }
+    static WritingStep ending(Kind kind, CtlIif* node, qint32 part, qsizetype start)
+    {
+        return {kind, node, part, {}, start};
+    }
+};
+
+// A part as it is written: its box's call, its text with calls in it, or its plain text.
+CtlIif::WritingStep CtlIif::partStep(qint32 part) const
+{
+    const bool showsCalls = (part == ESelectedPartVrai && m_extVrai) ||
+                            (part == ESelectedPartFaux && m_extFaux) || !pieces(part).empty();
+    if (showsCalls)
+        return WritingStep::ofPart(const_cast<CtlIif*>(this), part);
+    return WritingStep::ofText(m_partLabels[size_t(part - 1)].text());
 }
 
-// The node's call written from its parts, a child's part being its rebuilt text, which
-// its caption then shows. The call has a value if false when a child holds it or its
-// text is not empty.
-void CtlIif::rebuildOwnText()
+// The node's call as the formula library writes one (formula::writeCall), its parts in turn.
+// The call has a value if false when a child holds it or its text is not empty.
+std::vector<CtlIif::WritingStep> CtlIif::writingSteps() const
 {
-    if (m_extVrai)
-        setCaption(ESelectedPartVrai, m_extVrai->Texte());
-    if (m_extFaux)
-        setCaption(ESelectedPartFaux, m_extFaux->Texte());
-    for (qint32 part = ESelectedPartCond; part <= ESelectedPartFaux; ++part)
-        if (!pieces(part).empty())
-            setCaption(part, piecesText(part));
-    m_readForm.reset();
-    if (m_formulaBox) {
-        m_texte = m_partLabels[ESelectedPartCond - 1].text();
-        return;
-    }
-    const QString& faux = m_partLabels[ESelectedPartFaux - 1].text();
+    if (m_formulaBox)
+        return {partStep(ESelectedPartCond)};
     formula::TextParams params = textParams();
     // Read completely, text may stand before the call: the name's blanks would add to it.
     if (m_complete)
         params.function = params.function.trimmed();
-    m_texte = m_avant +
-              formula::writeCall(params, m_partLabels[ESelectedPartCond - 1].text(),
-                                 m_partLabels[ESelectedPartVrai - 1].text(),
-                                 faux.isEmpty() ? std::nullopt : std::optional<QStringView>(faux),
-                                 m_suite);
+    std::vector<WritingStep> steps{
+        WritingStep::ofText(m_avant + params.function + u'('), partStep(ESelectedPartCond),
+        WritingStep::ofText(params.separator), partStep(ESelectedPartVrai)};
+    const WritingStep faux = partStep(ESelectedPartFaux);
+    if (faux.kind == WritingStep::Part || !faux.text.isEmpty()) {
+        steps.push_back(WritingStep::ofText(params.separator));
+        steps.push_back(faux);
+    }
+    steps.push_back(WritingStep::ofText(u')' + m_suite));
+    return steps;
+}
+
+// Rebuilds this node's call, and on the way every node's Texte and every caption that shows
+// a nested call. The text is written once, from the top down, on a stack of steps so that any
+// depth is safe; each box's text and each such caption is then a piece of it rather than a
+// copy, which every level of a deep tree would make again.
+QString CtlIif::ReconsTexte()
+{
+    struct Written
+    {
+        CtlIif* node;
+        qint32 part; // 0 for the box's own call
+        qsizetype from;
+        qsizetype size;
+    };
+    QString out;
+    std::vector<WritingStep> steps{WritingStep::ofNode(this)};
+    std::vector<Written> written;
+    while (!steps.empty()) {
+        WritingStep step = std::move(steps.back());
+        steps.pop_back();
+        std::vector<WritingStep> inside;
+        switch (step.kind) {
+        case WritingStep::Text:
+            out += step.text;
+            continue;
+        case WritingStep::EndNode:
+        case WritingStep::EndPart:
+            written.push_back({step.node, step.kind == WritingStep::EndPart ? step.part : 0,
+                               step.start, out.size() - step.start});
+            continue;
+        case WritingStep::Node:
+            inside = step.node->writingSteps();
+            steps.push_back(WritingStep::ending(WritingStep::EndNode, step.node, 0, out.size()));
+            break;
+        case WritingStep::Part: {
+            CtlIif* node = step.node;
+            for (const Piece& piece : node->pieces(step.part))
+                inside.push_back(piece.child ? WritingStep::ofNode(piece.child.data())
+                                             : WritingStep::ofText(piece.text));
+            if (inside.empty())
+                inside.push_back(WritingStep::ofNode(step.part == ESelectedPartVrai
+                                                         ? node->m_extVrai.data()
+                                                         : node->m_extFaux.data()));
+            steps.push_back(WritingStep::ending(WritingStep::EndPart, node, step.part, out.size()));
+            break;
+        }
+        }
+        steps.insert(steps.end(), std::make_move_iterator(inside.rbegin()),
+                     std::make_move_iterator(inside.rend()));
+    }
+    out.squeeze();
+    for (const Written& w : written) {
+        const TextSlice text(out, w.from, w.size);
+        if (w.part != 0) {
+            w.node->setPartText(w.part, text);
+            continue;
+        }
+        w.node->m_readForm.reset();
+        w.node->m_texte = text;
+    }
+    return Texte();
 }
 
 namespace {

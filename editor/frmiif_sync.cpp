@@ -122,12 +122,9 @@ void frmIif::selectRefusal(std::optional<formula::Span> focus)
     m_rtfMain->ensureCursorVisible();
 }
 
-// A formula is one long line: the pane lays it out whole at each step. The pane's scroll bar
-// takes its place at once, rather than laying the line out again at the next event.
 void frmIif::setPaneText(const QString& text)
 {
     m_rtfMain->setPlainText(withLineFeeds(text));
-    m_rtfMain->settleScrollBars();
 }
 
 // A new tree's text is most often the pane's already (a file just opened, a formula typed as

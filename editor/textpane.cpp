@@ -13,6 +13,9 @@ TextPane::TextPane(QWidget* parent) : QPlainTextEdit(parent)
 {
     setAcceptDrops(true);
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    // A formula is one long line, laid out whole at each change of the pane's width: a scroll
+    // bar that came and went as the text grew past the pane's height would wrap it all again.
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 }
 
 void TextPane::setLocked(bool locked)

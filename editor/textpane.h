@@ -19,8 +19,6 @@ public:
 
     // Lines wrap this many pixels short of the pane's width.
     void setWrapInset(int pixels) { setViewportMargins(0, 0, pixels, 0); }
-    // The scroll bars shown or hidden as the text now needs, now rather than at the next event.
-    void settleScrollBars() { setViewportMargins(viewportMargins()); }
 
     // The look of the text from document position `from` to `to`: ranges in document
     // positions, in order; the rest is drawn in the palette's text colour. The look is drawn
