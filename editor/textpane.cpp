@@ -9,8 +9,34 @@
 
 namespace brelok {
 
+namespace {
+// Qt lays a line out and lets its glyphs go, to shape them again when it is drawn. A formula is
+// one long line: its lines keep their glyphs from the layout to the drawing.
+class GlyphKeepingLayout : public QPlainTextDocumentLayout
+{
+public:
+    using QPlainTextDocumentLayout::QPlainTextDocumentLayout;
+
+protected:
+    void documentChanged(int from, int charsRemoved, int charsAdded) override
+    {
+        const QTextBlock last = document()->findBlock(qMax(0, from + charsAdded));
+        for (QTextBlock block = document()->findBlock(from); block.isValid();
+             block = block.next()) {
+            block.layout()->setCacheEnabled(true);
+            if (block == last)
+                break;
+        }
+        QPlainTextDocumentLayout::documentChanged(from, charsRemoved, charsAdded);
+    }
+};
+} // namespace
+
 TextPane::TextPane(QWidget* parent) : QPlainTextEdit(parent)
 {
+    auto* text = new QTextDocument(this);
+    text->setDocumentLayout(new GlyphKeepingLayout(text));
+    setDocument(text);
     setAcceptDrops(true);
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
     // A formula is one long line, laid out whole at each change of the pane's width: a scroll
