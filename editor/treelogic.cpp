@@ -25,7 +25,9 @@ void TreeLogic::refresh(morvane::CtlIif* master, const formula::TextParams& para
         m_index.insert(node, int(m_nodes.size()));
         m_nodes.emplace_back(node);
     });
-    m_findings = formula::check(m_calls, params, options);
+    // The comparisons above each call, which the checks and each simulation use.
+    m_compared = formula::comparedAbove(m_calls, m_quote);
+    m_findings = formula::check(m_calls, m_compared, params, options);
     simulate();
 }
 
@@ -33,6 +35,7 @@ void TreeLogic::clear()
 {
     m_formula = {};
     m_calls.clear();
+    m_compared.clear();
     m_nodes.clear();
     m_index.clear();
     m_findings.clear();
@@ -76,8 +79,9 @@ void TreeLogic::setMark(int call, formula::Mark mark)
 
 void TreeLogic::simulate()
 {
-    m_simulation = m_simulating && !m_calls.empty() ? formula::simulate(m_calls, m_marks, m_quote)
-                                                    : formula::Simulation{};
+    m_simulation = m_simulating && !m_calls.empty()
+                       ? formula::simulate(m_calls, m_compared, m_marks, m_quote)
+                       : formula::Simulation{};
 }
 
 QString TreeLogic::simulationStatus() const

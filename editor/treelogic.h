@@ -45,6 +45,7 @@ private:
 
     formula::Value m_formula;
     std::vector<formula::CallPlace> m_calls;
+    std::vector<formula::Compared> m_compared;
     std::vector<QPointer<morvane::CtlIif>> m_nodes;
     QHash<const morvane::CtlIif*, int> m_index;
     std::vector<formula::Finding> m_findings;

@@ -127,7 +127,8 @@ std::vector<Compared> comparedAbove(const std::vector<CallPlace>& calls, QChar q
                     return qsizetype(*it);
             return -1;
         };
-        if (const qsizetype same = nearest(comparisons.value(c->key())); same >= 0) {
+        const QString key = c->key();
+        if (const qsizetype same = nearest(comparisons.value(key)); same >= 0) {
             found.same = pathIndex[size_t(same)];
             found.sameHolds = path.holdsAt(size_t(same));
         }
@@ -138,7 +139,7 @@ std::vector<Compared> comparedAbove(const std::vector<CallPlace>& calls, QChar q
             found.opposite = pathIndex[size_t(opposite)];
             found.oppositeHolds = !path.holdsAt(size_t(opposite));
         }
-        comparisons[c->key()].append(path.depth() - 1);
+        comparisons[key].append(path.depth() - 1);
     }
     return out;
 }

@@ -80,12 +80,18 @@ int helpTopic(Finding::Kind kind)
 std::vector<Finding> check(const std::vector<CallPlace>& calls, const TextParams& params,
                            const CheckOptions& options)
 {
+    return check(calls, comparedAbove(calls, params.quoteChar()), params, options);
+}
+
+std::vector<Finding> check(const std::vector<CallPlace>& calls,
+                           const std::vector<Compared>& compared, const TextParams& params,
+                           const CheckOptions& options)
+{
     std::vector<Finding> out;
     const QChar quote = params.quoteChar();
     const bool someHaveValueIfFalse = std::any_of(
         calls.begin(), calls.end(), [](const CallPlace& p) { return bool(p.call->ifFalse); });
 
-    const std::vector<Compared> compared = comparedAbove(calls, quote);
     for (int i = 0; i < int(calls.size()); ++i) {
         const CallPlace& place = calls[size_t(i)];
         const Call& call = *place.call;

@@ -43,5 +43,10 @@ int helpTopic(Finding::Kind kind);
 // of calls, whatever their depth.
 std::vector<Finding> check(const std::vector<CallPlace>& calls, const TextParams& params,
                            const CheckOptions& options = {});
+// The same, the comparisons above each call given (comparedAbove()), as the simulation uses
+// them too.
+std::vector<Finding> check(const std::vector<CallPlace>& calls,
+                           const std::vector<Compared>& compared, const TextParams& params,
+                           const CheckOptions& options = {});
 
 } // namespace formula

@@ -34,9 +34,14 @@ Mark markOf(bool holds)
 
 Simulation simulate(const std::vector<CallPlace>& calls, const Marks& marks, QChar quote)
 {
+    return simulate(calls, comparedAbove(calls, quote), marks, quote);
+}
+
+Simulation simulate(const std::vector<CallPlace>& calls, const std::vector<Compared>& compared,
+                    const Marks& marks, QChar quote)
+{
     Simulation sim;
     sim.calls.resize(calls.size());
-    const std::vector<Compared> compared = comparedAbove(calls, quote);
     // Parents come before their children: one pass in order.
     for (int i = 0; i < int(calls.size()); ++i) {
         const CallPlace& place = calls[size_t(i)];

@@ -41,6 +41,9 @@ struct Simulation
 };
 // `quote` is the quote character of the text.
 Simulation simulate(const std::vector<CallPlace>& calls, const Marks& marks, QChar quote);
+// The same, the comparisons above each call given (comparedAbove()).
+Simulation simulate(const std::vector<CallPlace>& calls, const std::vector<Compared>& compared,
+                    const Marks& marks, QChar quote);
 
 // The value the simulation leaves, as paths() write it: the value, or Null, followed by
 // the text after the calls on the way. Empty while more than one value is possible.
