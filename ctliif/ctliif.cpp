@@ -117,11 +117,6 @@ void CtlIif::setCaption(qint32 part, const QString& value)
     partLabel(part)->setDecodedText(value);
 }
 
-void CtlIif::setPartText(qint32 part, const TextSlice& text)
-{
-    partLabel(part)->setDecodedText(text);
-}
-
 // A value's kind goes with its look: a value in error shows its text on the button-face
 // colour, any other value on the window's.
 void CtlIif::setPartType(ESelectedPart part, ETpVal type)

@@ -406,7 +406,6 @@ private:
     struct WritingStep;
     std::vector<WritingStep> writingSteps() const;
     WritingStep partStep(qint32 part) const;
-    void setPartText(qint32 part, const TextSlice& text);
     void AjoutCtl(ESelectedPart part);
     CtlIif* addChild(ESelectedPart part);
     // A box for a call that stands in the text of a part: its number among the part's calls.
@@ -426,7 +425,6 @@ private:
     const std::vector<Piece>& pieces(qint32 part) const;
     void setPieceChild(ESelectedPart part, size_t index, CtlIif* child);
     void detachPieceChild(CtlIif* child);
-    QString piecesText(qint32 part) const;
     QString placeholder(qint32 part) const;
     // Building from a reading, and a part of it from text.
     void buildFormula(const formula::Reading& reading);

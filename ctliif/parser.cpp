@@ -187,13 +187,13 @@ void CtlIif::fill(const formula::Call& call, const formula::Reading& reading)
     setCaption(ESelectedPartCond, call.condition.text);
     fillPieces(ESelectedPartCond, call.condition);
     const TextSlice vrai = asRead(call.ifTrue);
-    setPartText(ESelectedPartVrai, vrai);
+    partLabel(ESelectedPartVrai)->setDecodedText(vrai);
     fillPieces(ESelectedPartVrai, call.ifTrue);
     partLabel(ESelectedPartFaux)->setVisible(bool(call.ifFalse));
     std::optional<TextSlice> faux;
     if (call.ifFalse) {
         faux = asRead(*call.ifFalse);
-        setPartText(ESelectedPartFaux, *faux);
+        partLabel(ESelectedPartFaux)->setDecodedText(*faux);
         fillPieces(ESelectedPartFaux, *call.ifFalse);
     } else {
         // An empty caption is how a call without a value if false is written back.

@@ -31,7 +31,6 @@ public:
     // The caption with "&&" read back as "&": what the label shows.
     QString decodedText() const { return m_text.toString(); }
     QString text() const { return m_text.toString(); }
-    QStringView view() const { return m_text.view(); }
     void setDecodedText(const TextSlice& text);
 
     // A colour value: kColorWindow, kColorButtonFace or a plain 0x00BBGGRR colour.

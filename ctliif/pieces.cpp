@@ -69,15 +69,6 @@ void CtlIif::fillPieces(ESelectedPart part, const formula::Value& value)
     }
 }
 
-// The part's text from its pieces, each call's as its box writes it.
-QString CtlIif::piecesText(qint32 part) const
-{
-    QString text;
-    for (const Piece& piece : pieces(part))
-        text += piece.child ? piece.child->Texte() : piece.text;
-    return text;
-}
-
 // The text a part takes when its call is deleted.
 QString CtlIif::placeholder(qint32 part) const
 {

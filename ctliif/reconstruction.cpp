@@ -112,7 +112,7 @@ QString CtlIif::ReconsTexte()
     for (const Written& w : written) {
         const TextSlice text(out, w.from, w.size);
         if (w.part != 0) {
-            w.node->setPartText(w.part, text);
+            w.node->partLabel(w.part)->setDecodedText(text);
             continue;
         }
         w.node->m_readForm.reset();

@@ -23,8 +23,6 @@ public:
     {
         return m_from == 0 && m_size == m_base.size() ? m_base : view().toString();
     }
-    qsizetype size() const { return m_size; }
-    bool isEmpty() const { return m_size == 0; }
 
 private:
     QString m_base;
